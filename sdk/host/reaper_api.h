@@ -1,0 +1,8 @@
+#pragma once
+// The bound host API: one exported global function pointer per host function, named
+// exactly like it, null until the host's load call binds it by name.
+#include "host/reaper_types.h"
+
+#define REAPER_API_FUNCTION(ret, name, params) extern ret(*name) params;
+#include "host/reaper_api_functions.h"
+#undef REAPER_API_FUNCTION
