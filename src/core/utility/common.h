@@ -12,6 +12,11 @@ namespace qv_utility {
 char* strcpy(char* buffer, int size, const std::string& text);
 char* strcpy(char* buffer, int size, const char* text);
 
+// File-system text conversions. On this platform both forms are UTF-8, so both return
+// their argument unchanged; paths still pass through them before and after file-system calls.
+inline std::string utf8_to_multi(const std::string& text) { return text; }
+inline std::string multi_to_utf8(const std::string& text) { return text; }
+
 // The variable's value, or the empty text when it is not set.
 std::string get_env(const char* name);
 
