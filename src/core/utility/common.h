@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace qv_utility {
 
@@ -43,4 +45,77 @@ std::string format(const char* fmt, Args&&... args) {
   return out;
 }
 
+// ---- text -------------------------------------------------------------------------------
+
+// Equal ignoring the case of ASCII letters; a NUL byte ends either text.
+bool Stricmp(const char* a, const char* b);
+bool Stricmp(std::string a, std::string b);
+
+// Pieces between occurrences of the delimiter: n occurrences give n + 1 pieces, empty ones
+// included. An empty delimiter throws std::out_of_range.
+std::vector<std::string> split(std::string text, std::string delimiter);
+std::string join(std::vector<std::string> list, std::string separator);
+// Every occurrence of `from`, left to right, without overlap and without searching the
+// inserted text again. An empty `from` leaves the text unchanged.
+std::string replace(std::string text, std::string from, std::string to);
+
+// (stem, extension) split at the last dot of the text; no dot, or a line break anywhere in
+// the text, gives (text, "").
+std::pair<std::string, std::string> split_extension(std::string path);
+
+// A backslash before each of . ^ $ * + ? ( ) [ ] { } | and the backslash.
+std::string escapeRegex(const std::string& text);
+
+// True when the WHOLE text matches the ECMAScript pattern (case-sensitive). An invalid pattern
+// throws std::regex_error. Safe on texts of any length: it never recurses per character.
+bool is_match(const std::string& text, const std::string& pattern);
+// Whole-text, case-insensitive match of ".+" followed by `tail` (taken as a pattern).
+bool match_intail(const std::string& text, const std::string& tail);
+
+// ---- numbers ------------------------------------------------------------------------------
+// Parsing never depends on the process locale: the decimal point is always ".".
+
+double round(double value, int digits);
+double round_up(double value, int digits);
+double to_dB(double gain);
+double to_reaper_volume(double dB);
+
+// True for exactly "True" or "true".
+bool stob(std::string text);
+// "true"/"false" in any letter case; anything else leaves `out` untouched and gives false.
+bool try_stob(std::string text, bool& out);
+// Base-10 conversion (leading blanks, optional sign, trailing text ignored); 0 on failure.
+int stringToInt(std::string text);
+bool try_stringToInt(std::string text, int& out);
+// strtod rules with "." as decimal point; no number or out of range gives false.
+bool try_stringToDouble(std::string text, double& out);
+
+// ---- Base64 and UTF-8 -----------------------------------------------------------------
+
+std::string encode_base64(const unsigned char* bytes, unsigned int length);
+// Decodes from the start up to the first "=" or the first byte outside the alphabet.
+std::string decode_base64(std::string text);
+bool is_valid_utf8(const std::string& text);
+
+// ---- files ------------------------------------------------------------------------------
+
+// The first of path, stem_1.ext, stem_2.ext, ... (all from the original stem) under which
+// nothing exists. A file-system error other than "not found" throws.
+std::string numbering_newFileName(const std::string& path);
+// True when the file cannot be opened for reading (a missing file counts as in use).
+bool isFileInUse(std::string path);
+
+// ---- lists ------------------------------------------------------------------------------
+
+template <typename T>
+bool is_contain(const std::vector<T>& list, const typename std::vector<T>::value_type& value) {
+  for (const T& element : list) {
+    if (element == value) return true;
+  }
+  return false;
+}
+
 }  // namespace qv_utility
+
+// A letter or digit of ASCII, "+" or "/": the Base64 alphabet without padding.
+bool is_base64(unsigned char c);

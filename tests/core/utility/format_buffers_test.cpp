@@ -40,4 +40,9 @@ TEST(Format, FormatsCStringsAndInts) {
   EXPECT_EQ(qv_utility::format("[%s]", s), "[x]");
 }
 
+TEST(Format, MeasuringErrorThrowsLengthError) {
+  // A lone surrogate cannot be converted, so snprintf reports an error while measuring.
+  EXPECT_THROW(qv_utility::format("%ls", L"\xD800"), std::length_error);
+}
+
 }  // namespace

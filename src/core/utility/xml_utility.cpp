@@ -1,0 +1,282 @@
+#include "core/utility/xml_utility.h"
+
+#include <xercesc/framework/LocalFileFormatTarget.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/sax/HandlerBase.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/TransService.hpp>
+#include <xercesc/util/XMLString.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include "core/utility/common.h"
+#include "host/reaper_api.h"
+
+namespace qv_utility {
+namespace xml {
+
+using namespace xercesc;
+
+namespace {
+
+// A library text made from UTF-8, released when it goes out of scope.
+class XStr {
+ public:
+  explicit XStr(const std::string& text)
+      : transcoded_(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "UTF-8") {}
+  const XMLCh* get() const { return transcoded_.str(); }
+
+ private:
+  TranscodeFromStr transcoded_;
+};
+
+// Every external entity, external DTD subset or schema resolves to empty text.
+class NoExternalResolver : public XMLEntityResolver {
+ public:
+  InputSource* resolveEntity(XMLResourceIdentifier* identifier) override {
+    static const XMLByte nothing[1] = {0};
+    return new MemBufInputSource(nothing, 0, identifier != nullptr ? identifier->getSystemId() : u"", false);
+  }
+};
+
+struct ReleaseSerializer {
+  void operator()(DOMLSSerializer* s) const { s->release(); }
+};
+struct ReleaseOutput {
+  void operator()(DOMLSOutput* o) const { o->release(); }
+};
+using SerializerPtr = std::unique_ptr<DOMLSSerializer, ReleaseSerializer>;
+using OutputPtr = std::unique_ptr<DOMLSOutput, ReleaseOutput>;
+
+DOMImplementation* ls_implementation() {
+  static const XMLCh ls[] = {chLatin_L, chLatin_S, chNull};
+  return DOMImplementationRegistry::getDOMImplementation(ls);
+}
+
+void console(const char* text) {
+  if (ShowConsoleMsg != nullptr) ShowConsoleMsg(text);
+}
+
+void console(const std::string& text) { console(text.c_str()); }
+
+}  // namespace
+
+std::unique_ptr<parser_holder> init_xml() {
+  std::unique_ptr<parser_holder> holder;
+  try {
+    XMLPlatformUtils::Initialize();
+    holder = std::make_unique<parser_holder>();
+    holder->parser = std::make_unique<XercesDOMParser>();
+    holder->parser->setValidationScheme(XercesDOMParser::Val_Always);
+    holder->parser->setDoNamespaces(true);
+    // No external entity or DTD is ever read: the resolver answers all with empty text, and
+    // the library's own resolution is off should anything reach it.
+    holder->parser->setLoadExternalDTD(false);
+    holder->parser->setDisableDefaultEntityResolution(true);
+    holder->entityResolver = std::make_unique<NoExternalResolver>();
+    holder->parser->setXMLEntityResolver(holder->entityResolver.get());
+    holder->errorHandler = std::make_unique<HandlerBase>();
+    holder->parser->setErrorHandler(holder->errorHandler.get());
+  } catch (const XMLException&) {
+    return nullptr;
+  }
+  return holder;
+}
+
+std::string XMLChToString(const XMLCh* text) {
+  if (text == nullptr || *text == 0) return std::string();
+  TranscodeToStr utf8(text, "UTF-8");
+  return std::string(reinterpret_cast<const char*>(utf8.str()), utf8.length());
+}
+
+std::string get_attribute(DOMElement* element, std::string name) {
+  if (element == nullptr) return std::string();
+  const XStr key(name);
+  if (!element->hasAttribute(key.get())) return std::string();
+  return XMLChToString(element->getAttribute(key.get()));
+}
+
+std::string get_attribute(DOMNode* node, std::string name) {
+  if (node == nullptr || node->getNodeType() != DOMNode::ELEMENT_NODE) return std::string();
+  return get_attribute(static_cast<DOMElement*>(node), std::move(name));
+}
+
+DOMElement* get_element(DOMElement* element, std::string tag) {
+  if (element == nullptr) return nullptr;
+  const XStr key(tag);
+  DOMNodeList* found = element->getElementsByTagName(key.get());
+  if (found == nullptr || found->getLength() == 0) return nullptr;
+  return static_cast<DOMElement*>(found->item(0));
+}
+
+DOMElement* get_element(DOMNode* node, std::string tag) {
+  if (node == nullptr || node->getNodeType() != DOMNode::ELEMENT_NODE) return nullptr;
+  return get_element(static_cast<DOMElement*>(node), std::move(tag));
+}
+
+std::vector<DOMElement*> get_children(DOMElement* element, std::string tag) {
+  std::vector<DOMElement*> children;
+  if (element == nullptr) return children;
+  const XStr key(tag);
+  for (DOMNode* child = element->getFirstChild(); child != nullptr; child = child->getNextSibling()) {
+    if (child->getNodeType() != DOMNode::ELEMENT_NODE) continue;
+    if (tag.empty() || XMLString::equals(child->getLocalName(), key.get())) {
+      children.push_back(static_cast<DOMElement*>(child));
+    }
+  }
+  return children;
+}
+
+std::vector<DOMElement*> get_children_by_attr(DOMElement* element, std::string attrName, std::string attrValue,
+                                              std::string tagName) {
+  std::vector<DOMElement*> children;
+  if (element == nullptr) return children;
+  const XStr tag(tagName);
+  const XStr attr(attrName);
+  const XStr value(attrValue);
+  for (DOMNode* child = element->getFirstChild(); child != nullptr; child = child->getNextSibling()) {
+    if (child->getNodeType() != DOMNode::ELEMENT_NODE) continue;
+    DOMElement* e = static_cast<DOMElement*>(child);
+    if (!tagName.empty() && !XMLString::equals(e->getNodeName(), tag.get())) continue;
+    if (!attrName.empty() && (!e->hasAttribute(attr.get()) || !XMLString::equals(e->getAttribute(attr.get()), value.get()))) {
+      continue;
+    }
+    children.push_back(e);
+  }
+  return children;
+}
+
+DOMElement* get_child_by_attr(DOMElement* element, std::string attrName, std::string attrValue, std::string tagName) {
+  const std::vector<DOMElement*> found =
+      get_children_by_attr(element, std::move(attrName), std::move(attrValue), std::move(tagName));
+  return found.empty() ? nullptr : found.front();
+}
+
+DOMElement* get_children_by_attr(const std::vector<DOMElement*>& list, std::string attrName, std::string value) {
+  if (list.empty()) return nullptr;
+  const XStr attr(attrName);
+  for (DOMElement* e : list) {
+    if (e == nullptr || !e->hasAttribute(attr.get())) continue;
+    if (get_attribute(e, "Name") == value) return e;
+  }
+  return nullptr;
+}
+
+DOMElement* add_newElement(DOMDocument* document, DOMElement* parent, std::string tag) {
+  if (document == nullptr || parent == nullptr) return nullptr;
+  DOMElement* element = document->createElement(XStr(tag).get());
+  parent->appendChild(element);
+  return element;
+}
+
+DOMElement* get_or_add_element(DOMDocument* document, DOMElement* parent, std::string tag) {
+  if (DOMElement* found = get_element(parent, tag)) return found;
+  return add_newElement(document, parent, std::move(tag));
+}
+
+DOMElement* get_or_add_element_byAttr(DOMDocument* document, DOMElement* parent, std::string tag, std::string attrName,
+                                      std::string attrValue) {
+  if (DOMElement* found = get_child_by_attr(parent, attrName, attrValue, tag)) return found;
+  DOMElement* element = add_newElement(document, parent, std::move(tag));
+  if (element != nullptr) element->setAttribute(XStr(attrName).get(), XStr(attrValue).get());
+  return element;
+}
+
+void clear_children(DOMElement* element) {
+  if (element == nullptr) return;
+  // Removed nodes stay owned by the document.
+  while (DOMNode* child = element->getFirstChild()) element->removeChild(child);
+}
+
+void write_file(DOMDocument* document, std::string path) {
+  DOMImplementation* impl = ls_implementation();
+  SerializerPtr serializer(impl->createLSSerializer());
+  OutputPtr output(impl->createLSOutput());
+  {
+    LocalFileFormatTarget target(XStr(utf8_to_multi(path)).get());
+    output->setByteStream(&target);
+    serializer->write(document, output.get());
+    output->setByteStream(nullptr);
+  }  // the target flushes and closes the file here
+}
+
+void customSerialize(DOMDocument* document, const std::string& path) {
+  DOMImplementation* impl = ls_implementation();
+  SerializerPtr serializer(impl->createLSSerializer());
+  DOMConfiguration* config = serializer->getDomConfig();
+  if (config->canSetParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true)) {
+    config->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true);
+  }
+  LocalFileFormatTarget target(XStr(utf8_to_multi(path)).get());
+  OutputPtr output(impl->createLSOutput());
+  output->setByteStream(&target);
+  serializeElement(document != nullptr ? document->getDocumentElement() : nullptr, serializer.get(), output.get());
+  output->setByteStream(nullptr);
+}
+
+namespace {
+// Re-sets every attribute of the element and its descendants in attribute-map order.
+void reset_attributes(DOMElement* element) {
+  DOMNamedNodeMap* attributes = element->getAttributes();
+  const XMLSize_t count = attributes != nullptr ? attributes->getLength() : 0;
+  std::vector<std::pair<std::u16string, std::u16string>> copies;
+  copies.reserve(count);
+  for (XMLSize_t i = 0; i < count; ++i) {
+    DOMNode* a = attributes->item(i);
+    copies.emplace_back(a->getNodeName(), a->getNodeValue() != nullptr ? a->getNodeValue() : u"");
+  }
+  for (const auto& c : copies) element->removeAttribute(c.first.c_str());
+  for (const auto& c : copies) element->setAttribute(c.first.c_str(), c.second.c_str());
+  for (DOMNode* child = element->getFirstChild(); child != nullptr; child = child->getNextSibling()) {
+    if (child->getNodeType() == DOMNode::ELEMENT_NODE) reset_attributes(static_cast<DOMElement*>(child));
+  }
+}
+}  // namespace
+
+void serializeElement(DOMElement* element, DOMLSSerializer* serializer, DOMLSOutput* output) {
+  if (element == nullptr || serializer == nullptr || output == nullptr) return;
+  // The serializer writes an element with all its descendants, so the element is written once,
+  // after the attributes of the whole subtree have been re-set.
+  reset_attributes(element);
+  serializer->write(element, output);
+}
+
+void writeNode(DOMNode* node) {
+  if (node == nullptr) return;
+  if (node->getNodeType() == DOMNode::TEXT_NODE) {
+    writeText(static_cast<DOMText*>(node));
+  } else if (node->getNodeType() == DOMNode::ELEMENT_NODE) {
+    writeElement(static_cast<DOMElement*>(node));
+  }
+  for (DOMNode* child = node->getFirstChild(); child != nullptr; child = child->getNextSibling()) writeNode(child);
+}
+
+void writeElement(DOMElement* element) {
+  if (element == nullptr) return;
+  console("tag     :");
+  console(XMLChToString(element->getTagName()));
+  console("\n");
+  DOMNamedNodeMap* attributes = element->getAttributes();
+  const XMLSize_t count = attributes != nullptr ? attributes->getLength() : 0;
+  for (XMLSize_t i = 0; i < count; ++i) {
+    DOMNode* a = attributes->item(i);
+    console(XMLChToString(a->getNodeName()));
+    console(": ");
+    console(XMLChToString(a->getNodeValue()));
+    console("\n");
+  }
+}
+
+void writeText(DOMText* text) {
+  if (text == nullptr) return;
+  const XMLCh* data = text->getData();
+  std::u16string trimmed(data != nullptr ? data : u"");
+  XMLString::trim(trimmed.data());
+  char buffer[1024];
+  qv_utility::strcpy(buffer, sizeof buffer, XMLChToString(trimmed.c_str()));
+  console("content :");
+  if (buffer[0] != '\0') console(buffer);
+  console("\n");
+}
+
+}  // namespace xml
+}  // namespace qv_utility

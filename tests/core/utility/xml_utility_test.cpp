@@ -1,0 +1,198 @@
+// The XML helpers over the Xerces-C DOM.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <xercesc/sax/SAXParseException.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/utility/xml_utility.h"
+#include "host/reaper_api.h"
+
+namespace fs = std::filesystem;
+namespace x = qv_utility::xml;
+
+namespace {
+
+std::vector<std::string> g_console;
+void fake_console(const char* text) { g_console.emplace_back(text); }
+
+const char* const kWorkUnit = R"(<?xml version="1.0" encoding="utf-8"?>
+<WwiseDocument Type="WorkUnit" ID="{W}">
+  <AudioObjects>
+    <WorkUnit Name="Default Work Unit" ID="{U}">
+      <ChildrenList>
+        <!-- a comment -->
+        <Sound Name="Voice" ID="{S1}">
+          <PropertyList>
+            <Property Name="Volume" Type="Real64" Value="-3"/>
+            <Property Name="Pitch" Type="int32" Value="100"/>
+          </PropertyList>
+          <ChildrenList><Sound Name="" ID="{S2}"/></ChildrenList>
+        </Sound>
+        <Sound ID="{S3}"/>
+        <Sound Name="音声" ID="{S4}"/>
+      </ChildrenList>
+    </WorkUnit>
+  </AudioObjects>
+</WwiseDocument>
+)";
+
+class Xml : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/fern_xml_XXXXXX";
+    dir_ = ::mkdtemp(pattern);
+    holder_ = x::init_xml();
+    ASSERT_NE(holder_, nullptr);
+    g_console.clear();
+  }
+  void TearDown() override {
+    holder_.reset();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  std::string write(const std::string& name, const std::string& text) {
+    const std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  x::DOMDocument* parse(const std::string& text) {
+    holder_->parser->parse(write("doc.xml", text).c_str());
+    return holder_->parser->getDocument();
+  }
+  static std::vector<std::string> ids(const std::vector<x::DOMElement*>& list) {
+    std::vector<std::string> out;
+    for (auto* e : list) out.push_back(x::get_attribute(e, "ID"));
+    return out;
+  }
+  std::string dir_;
+  std::unique_ptr<x::parser_holder> holder_;
+};
+
+TEST_F(Xml, FindsDescendantsButNotTheElementItself) {
+  x::DOMElement* root = parse(kWorkUnit)->getDocumentElement();
+  x::DOMElement* unit = x::get_element(root, "WorkUnit");
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(x::get_attribute(unit, "Name"), "Default Work Unit");
+  // The first ChildrenList in document order, also when it is a grandchild.
+  x::DOMElement* list = x::get_element(unit, "ChildrenList");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(x::get_attribute(list->getParentNode(), "ID"), "{U}");
+  x::DOMElement* inner = x::get_element(x::get_child_by_attr(list, "ID", "{S1}", "Sound"), "ChildrenList");
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(x::get_element(inner, "ChildrenList"), nullptr);  // not itself
+  EXPECT_EQ(x::get_attribute(x::get_element(static_cast<x::DOMNode*>(root), "*"), "Name"), "");
+  EXPECT_EQ(x::get_element(static_cast<x::DOMElement*>(nullptr), "X"), nullptr);
+  EXPECT_EQ(x::get_element(static_cast<x::DOMNode*>(root->getFirstChild()), "X"), nullptr);  // a text node
+  EXPECT_EQ(x::get_attribute(static_cast<x::DOMElement*>(nullptr), "Name"), "");
+  EXPECT_EQ(x::get_attribute(unit, "Missing"), "");
+}
+
+TEST_F(Xml, ChildrenByTagAndByAttribute) {
+  x::DOMElement* root = parse(kWorkUnit)->getDocumentElement();
+  x::DOMElement* list = x::get_element(root, "ChildrenList");
+  EXPECT_EQ(ids(x::get_children(list, "")), (std::vector<std::string>{"{S1}", "{S3}", "{S4}"}));  // comment skipped
+  EXPECT_EQ(ids(x::get_children(x::get_element(root, "PropertyList"), "Property")), (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(x::get_children(x::get_element(root, "PropertyList"), "Property").size(), 2u);
+  EXPECT_TRUE(x::get_children(nullptr, "").empty());
+  // "Name" present and empty, at any tag; elements without the attribute are not returned.
+  x::DOMElement* inner = x::get_element(x::get_child_by_attr(list, "ID", "{S1}", ""), "ChildrenList");
+  EXPECT_EQ(ids(x::get_children_by_attr(inner, "Name", "", "")), (std::vector<std::string>{"{S2}"}));
+  EXPECT_TRUE(x::get_children_by_attr(list, "Name", "", "").empty());
+  EXPECT_EQ(ids(x::get_children_by_attr(list, "", "", "Sound")).size(), 3u);
+  EXPECT_EQ(x::get_attribute(x::get_child_by_attr(list, "Name", "音声", "Sound"), "ID"), "{S4}");
+  EXPECT_EQ(x::get_child_by_attr(list, "Name", "Voice", "Other"), nullptr);
+  // List form: has the asked attribute, and its "Name" equals the value.
+  const auto sounds = x::get_children(list, "Sound");
+  EXPECT_EQ(x::get_attribute(x::get_children_by_attr(sounds, "ID", "Voice"), "ID"), "{S1}");
+  EXPECT_EQ(x::get_attribute(x::get_children_by_attr(sounds, "ID", ""), "ID"), "{S3}");  // no Name reads as ""
+  EXPECT_EQ(x::get_children_by_attr(sounds, "Type", "Voice"), nullptr);
+  EXPECT_EQ(x::get_children_by_attr(std::vector<x::DOMElement*>{}, "ID", "Voice"), nullptr);
+}
+
+TEST_F(Xml, GetOrAddFindsBeforeAdding) {
+  x::DOMDocument* doc = parse(kWorkUnit);
+  x::DOMElement* unit = x::get_element(doc->getDocumentElement(), "WorkUnit");
+  x::DOMElement* found = x::get_or_add_element(doc, unit, "PropertyList");  // deep below the unit
+  EXPECT_EQ(found, x::get_element(unit, "PropertyList"));
+  x::DOMElement* added = x::get_or_add_element(doc, unit, "ObjectLists");
+  EXPECT_EQ(added->getParentNode(), unit);
+  EXPECT_EQ(unit->getLastChild(), added);
+  x::DOMElement* first = x::get_or_add_element_byAttr(doc, added, "Property", "Name", "Volume");
+  x::DOMElement* second = x::get_or_add_element_byAttr(doc, added, "Property", "Name", "Volume");
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(x::get_children_by_attr(added, "", "", "Property").size(), 1u);
+  EXPECT_EQ(x::get_attribute(first, "Name"), "Volume");
+  EXPECT_EQ(x::add_newElement(doc, nullptr, "X"), nullptr);
+  x::clear_children(unit);
+  EXPECT_EQ(unit->getFirstChild(), nullptr);
+}
+
+TEST_F(Xml, MalformedTextThrowsFromTheParse) {
+  EXPECT_THROW(parse("<a><b></a>"), xercesc::SAXParseException);
+}
+
+TEST_F(Xml, NeverReadsExternalEntitiesOrDtds) {
+  write("secret.txt", "SECRET");
+  write("ext.dtd", "<!ATTLIST r b CDATA \"DEFAULTED\">");
+  x::DOMDocument* doc = parse("<?xml version=\"1.0\"?>\n<!DOCTYPE r SYSTEM \"" + dir_ + "/ext.dtd\" [\n"
+                              "<!ENTITY s SYSTEM \"" + dir_ + "/secret.txt\">\n"
+                              "<!ENTITY local \"inline\">\n]>\n<r a=\"1\">&s;|&local;</r>");
+  x::DOMElement* r = doc->getDocumentElement();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(x::get_attribute(r, "a"), "1");
+  EXPECT_EQ(x::get_attribute(r, "b"), "");  // the external DTD's default was never read
+  const std::string text = x::XMLChToString(r->getTextContent());
+  EXPECT_EQ(text.find("SECRET"), std::string::npos);
+  EXPECT_NE(text.find("inline"), std::string::npos);  // internal entities still work
+}
+
+TEST_F(Xml, ConsoleDumpPrintsTagsAttributesAndTrimmedText) {
+  ShowConsoleMsg = &fake_console;
+  x::DOMDocument* doc = parse("<A x=\"1\" y=\"2\">\n  <B>  hi  </B><!-- c --></A>");
+  x::writeNode(doc);
+  ShowConsoleMsg = nullptr;
+  EXPECT_EQ(g_console, (std::vector<std::string>{"tag     :", "A", "\n", "x", ": ", "1", "\n", "y", ": ", "2", "\n",
+                                                 "content :", "\n", "tag     :", "B", "\n", "content :", "hi", "\n"}));
+  g_console.clear();
+  x::writeNode(doc);  // not bound: prints nothing, does not crash
+  EXPECT_TRUE(g_console.empty());
+}
+
+TEST_F(Xml, ConsoleTextIsCutAt1023Bytes) {
+  ShowConsoleMsg = &fake_console;
+  x::DOMDocument* doc = parse("<A>" + std::string(2000, 'z') + "</A>");
+  x::writeText(static_cast<x::DOMText*>(doc->getDocumentElement()->getFirstChild()));
+  ShowConsoleMsg = nullptr;
+  ASSERT_EQ(g_console.size(), 3u);
+  EXPECT_EQ(g_console[1], std::string(1023, 'z'));
+}
+
+TEST_F(Xml, WritersProduceTheDocumentOnce) {
+  x::DOMDocument* doc = parse(kWorkUnit);
+  const std::string plain = dir_ + "/plain.wwu";
+  const std::string pretty = dir_ + "/pretty.wwu";
+  x::write_file(doc, plain);
+  x::customSerialize(doc, pretty);
+  for (const std::string& path : {plain, pretty}) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t count = 0;
+    for (size_t at = text.find("{S2}"); at != std::string::npos; at = text.find("{S2}", at + 1)) ++count;
+    EXPECT_EQ(count, 1u) << path;
+    auto reread = x::init_xml();
+    reread->parser->parse(path.c_str());
+    x::DOMElement* root = reread->parser->getDocument()->getDocumentElement();
+    EXPECT_EQ(x::get_attribute(x::get_element(root, "Property"), "Value"), "-3") << path;
+    EXPECT_EQ(x::get_attribute(x::get_child_by_attr(x::get_element(root, "ChildrenList"), "ID", "{S4}", "Sound"), "Name"),
+              "音声")
+        << path;
+  }
+}
+
+}  // namespace
