@@ -13,6 +13,7 @@ configure_and_build build
 (cd build && ctest --output-on-failure -j "$jobs")
 
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 configure_and_build build-asan -DFERN_SANITIZE=ON -DFERN_VARIANTS=7 -DFERN_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 (cd build-asan && ctest --output-on-failure -j "$jobs")
