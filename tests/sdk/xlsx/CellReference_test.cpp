@@ -1,0 +1,37 @@
+#include "xlsx/CellReference.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CellReference, AddressesAndNumbersConvertBothWays) {
+  struct Case {
+    const char* address;
+    uint32_t row;
+    uint16_t column;
+  } cases[] = {{"A1", 1, 1}, {"Z9", 9, 26}, {"AA10", 10, 27}, {"ZZ1", 1, 702}, {"AAA1", 1, 703},
+               {"XFD1048576", 1048576, 16384}};
+  for (const auto& c : cases) {
+    xlsx::CellReference ref(c.address);
+    EXPECT_EQ(ref.row(), c.row) << c.address;
+    EXPECT_EQ(ref.column(), c.column) << c.address;
+    EXPECT_EQ(xlsx::CellReference(c.row, c.column).address(), c.address);
+    EXPECT_EQ(xlsx::CellReference::columnAsNumber(xlsx::CellReference::columnAsString(c.column)), c.column);
+  }
+}
+
+TEST(CellReference, RefusesTextsThatAreNoAddressAndCellsOutsideTheSheet) {
+  for (const char* bad : {"", "a1", "A0", "A01", "1A", "A", "$A$1", "A1 ", "XFE1", "A1048577"})
+    EXPECT_THROW(xlsx::CellReference{std::string(bad)}, xlsx::Error) << bad;
+  EXPECT_THROW(xlsx::CellReference(0, 1), xlsx::Error);
+  EXPECT_THROW(xlsx::CellReference(1, 16385), xlsx::Error);
+}
+
+TEST(CellReference, LongColumnLettersDoNotWrapToASmallColumn) {
+  // 16 bits would make "CRXQ" (65537) column A; the layer keeps the true size so it can be refused.
+  EXPECT_EQ(xlsx::CellReference::columnAsNumber("CRXQ"), 65537u);
+  EXPECT_GT(xlsx::CellReference::columnAsNumber("ZZZZZZZZZZZZ"), 65535u);
+  EXPECT_THROW(xlsx::CellReference::columnAsNumber("a"), xlsx::Error);
+}
+
+}  // namespace
