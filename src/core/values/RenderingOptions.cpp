@@ -33,13 +33,7 @@ void RenderingOptions::set_value_from_luatable(lua_State* L, int index) {
       RenderingRangeType->set(number ? intToRenderingRangeTypes(record_lua::read_int(L, -1)) : 0);
       return;
     }
-    bool matched = false;
-    for_each_field([&](const char* name, const auto& cell) {
-      if (matched || key != name) return;
-      matched = true;
-      record_lua::read_value(L, -1, cell->value);
-      cell->is_set = true;
-    });
+    record_lua::read_named_field(*this, L, key);
   });
 }
 

@@ -117,20 +117,9 @@ void qv_WwiseStateGroup::set_value_from_luatable(lua_State* L, int index) {
       ID->set(record_lua::read_text(L, -1));
     } else if (key == "Name") {
       Name->set(record_lua::read_text(L, -1));
-    } else if (key == "State" && lua_type(L, -1) == LUA_TTABLE) {
-      const int states = lua_gettop(L);
-      std::vector<qv_WwiseState>& list = *State->value;
-      lua_pushnil(L);
-      while (lua_next(L, states) != 0) {
-        if (lua_type(L, -1) != LUA_TTABLE) {
-          lua_pop(L, 2);
-          break;
-        }
-        qv_WwiseState state;
-        state.set_value_from_luatable(L, lua_gettop(L));
-        list.push_back(std::move(state));
-        lua_pop(L, 1);
-      }
+    } else if (key == "State") {
+      // Whatever the keys; the states are appended and the set flag is left as it was.
+      record_lua::read_record_list(L, -1, false, *State->value);
     }
   });
 }
@@ -149,20 +138,7 @@ json qv_WwiseStateGroup::to_json() const {
 
 std::vector<qv_WwiseStateGroup> qv_WwiseStateGroup::get_arg_array(lua_State* L, int index) {
   std::vector<qv_WwiseStateGroup> out;
-  if (lua_type(L, index) != LUA_TTABLE) return out;
-  const int table = lua_absindex(L, index);
-  record_lua::reserve_stack(L);
-  lua_pushnil(L);
-  while (lua_next(L, table) != 0) {
-    if (lua_type(L, -2) != LUA_TNUMBER || lua_type(L, -1) != LUA_TTABLE) {
-      lua_pop(L, 2);
-      break;
-    }
-    qv_WwiseStateGroup group;
-    group.set_value_from_luatable(L, lua_gettop(L));
-    out.push_back(std::move(group));
-    lua_pop(L, 1);
-  }
+  record_lua::read_record_list(L, index, true, out);
   return out;
 }
 

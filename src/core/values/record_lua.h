@@ -1,11 +1,13 @@
 #pragma once
-// Lua and JSON forms shared by the records. Only for the records' own .cpp files: it includes
+// Lua and JSON forms shared by the records and the Lua list helpers of the front ends. It includes
 // Lua, so every source that includes it must include <lua.hpp> itself as well (that include
 // is what makes the build compile the source once per Lua version).
 #include <lua.hpp>
 
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -87,17 +89,68 @@ void push_record(const Record& record, lua_State* L) {
   record.for_each_field([&](const char* key, const auto& cell) { push_field(L, key, *cell); });
 }
 
+// Reads the value on top of the stack into the field named `key`, by the field's type, and
+// marks it set; false when no field has that name.
+template <typename Record>
+bool read_named_field(Record& record, lua_State* L, const std::string& key) {
+  bool matched = false;
+  record.for_each_field([&](const char* name, const auto& cell) {
+    if (matched || key != name) return;
+    matched = true;
+    read_value(L, -1, cell->value);
+    cell->is_set = true;
+  });
+  return matched;
+}
+
 template <typename Record>
 void read_record(Record& record, lua_State* L, int index) {
-  walk_string_keys(L, index, [&](const std::string& key) {
-    bool matched = false;
-    record.for_each_field([&](const char* name, const auto& cell) {
-      if (matched || key != name) return;
-      matched = true;
-      read_value(L, -1, cell->value);
-      cell->is_set = true;
-    });
-  });
+  walk_string_keys(L, index, [&](const std::string& key) { read_named_field(record, L, key); });
+}
+
+// Walks the table at `index` in traversal order: each value that is a table becomes a default
+// Record filled from it and appended to `out`. The walk ends at the first value that is not a
+// table or, with number_keys_only, at the first key that is not a number; that entry is
+// removed, so the stack is left as it was. A value at `index` that is no table adds nothing.
+template <typename Record>
+void read_record_list(lua_State* L, int index, bool number_keys_only, std::vector<Record>& out) {
+  if (lua_type(L, index) != LUA_TTABLE) return;
+  const int table = lua_absindex(L, index);
+  reserve_stack(L);
+  lua_pushnil(L);
+  while (lua_next(L, table) != 0) {
+    if ((number_keys_only && lua_type(L, -2) != LUA_TNUMBER) || lua_type(L, -1) != LUA_TTABLE) {
+      lua_pop(L, 2);
+      return;
+    }
+    Record record;
+    record.set_value_from_luatable(L, lua_gettop(L));
+    out.push_back(std::move(record));
+    lua_pop(L, 1);
+  }
+}
+
+// A list element as a record: the element itself, or the record a pointer points at.
+template <typename Record>
+const Record& as_record(const Record& record) {
+  return record;
+}
+template <typename Record>
+const Record& as_record(Record* record) {
+  return *record;
+}
+
+// Pushes a new table: the 1-based array of the records' tables, in order.
+template <typename List>
+void push_record_array(lua_State* L, const List& list) {
+  reserve_stack(L);
+  lua_createtable(L, 0, 0);
+  lua_Integer i = 1;
+  for (const auto& element : list) {
+    lua_pushinteger(L, i++);
+    as_record(element).pushvalue(L);
+    lua_settable(L, -3);
+  }
 }
 
 template <typename Record>

@@ -18,11 +18,7 @@ TEST_F(LoudnessRecordLua, LoudnessIsReadOnlyFromALuaNumber) {
       {"{Name='default', Loudness='-23'}", R"({Loudness=float:0,Name="default"})"},
       {"{Loudness=-16.5}", "{Loudness=float:-16.5}"},
   };
-  for (const auto& c : cases) {
-    LoudnessRecord record;
-    read_into(record, c.first);
-    EXPECT_EQ(pushed(record), c.second) << c.first;
-  }
+  for (const auto& c : cases) EXPECT_EQ(read_then_pushed<LoudnessRecord>(c.first), c.second) << c.first;
 }
 
 TEST(LoudnessRecord, JsonRoundTrip) {

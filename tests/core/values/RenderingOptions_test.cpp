@@ -75,11 +75,7 @@ TEST_F(RenderingOptionsLua, TargetAndRangeAreClampedFromLua) {
       {"{OutputDir='/out', IsTail=true, TailMs=100, Channels=2, SamplingRate=48000}",
        R"({Channels=int:2,IsTail=true,OutputDir="/out",SamplingRate=float:48000,TailMs=float:100})"},
   };
-  for (const auto& c : cases) {
-    RenderingOptions options;
-    read_into(options, c.first);
-    EXPECT_EQ(pushed(options), c.second) << c.first;
-  }
+  for (const auto& c : cases) EXPECT_EQ(read_then_pushed<RenderingOptions>(c.first), c.second) << c.first;
 }
 
 TEST_F(RenderingOptionsLua, AValueThatIsNoTableLeavesEveryCellUnset) {

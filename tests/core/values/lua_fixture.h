@@ -92,6 +92,14 @@ class LuaTest : public ::testing::Test {
     lua_pop(L, 1);
   }
 
+  // A new record filled from the table built by `chunk`, then pushed and described.
+  template <typename Record>
+  std::string read_then_pushed(const std::string& chunk) {
+    Record record;
+    read_into(record, chunk);
+    return pushed(record);
+  }
+
   // The text Lua gives for a pointer as light userdata, as describe() shows it.
   std::string ud(const void* pointer) {
     lua_getglobal(L, "ud_address");

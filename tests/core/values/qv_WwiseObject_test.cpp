@@ -82,12 +82,7 @@ TEST_F(WwiseObjectLua, LuaValuesOfAnotherTypeGiveTheEmptyValueAndStillSetTheFiel
       {"{[2.5]='x'}", "{}"},
       {"{}", "{}"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.table);
-    qv_WwiseObject object;
-    read_into(object, c.table);
-    EXPECT_EQ(pushed(object), c.expected);
-  }
+  for (const Case& c : cases) EXPECT_EQ(read_then_pushed<qv_WwiseObject>(c.table), c.expected) << c.table;
 }
 
 TEST(WwiseObject, JsonConstructorReadsEachFieldByItsType) {

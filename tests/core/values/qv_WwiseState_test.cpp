@@ -75,12 +75,7 @@ TEST_F(WwiseStateLua, StateReadsAndPushesFieldsByType) {
       {"{Pitch=3.0, Volume=2}", "{Pitch=int:3,Volume=float:2}"},
       {"{10, Volume=1}", "{}"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.table);
-    qv_WwiseState state;
-    read_into(state, c.table);
-    EXPECT_EQ(pushed(state), c.pushed);
-  }
+  for (const Case& c : cases) EXPECT_EQ(read_then_pushed<qv_WwiseState>(c.table), c.pushed) << c.table;
 }
 
 TEST(WwiseState, JsonRoundTripKeepsEveryFieldIncludingInt16) {
@@ -144,6 +139,11 @@ TEST_F(WwiseStateLua, GroupReadsStatesUntilTheFirstValueThatIsNoTableAndGoesOn) 
   qv_WwiseStateGroup other;
   read_into(other, "{State='none', Name='x'}");
   EXPECT_EQ(pushed(other), R"({Name="x",State={}})");
+
+  // Unlike a list of groups, the states are read whatever their keys.
+  qv_WwiseStateGroup keyed;
+  read_into(keyed, "{State={first={Pitch=1}}}");
+  EXPECT_EQ(pushed(keyed), "{State={1={Pitch=int:1}}}");
 }
 
 TEST_F(WwiseStateLua, GetArgArrayReadsGroupsUntilTheArrayEnds) {
