@@ -77,7 +77,7 @@ std::vector<std::string> split(std::string text, std::string delimiter) {
   }
 }
 
-std::string join(std::vector<std::string> list, std::string separator) {
+std::string join(const std::vector<std::string>& list, const std::string& separator) {
   std::string out;
   for (size_t i = 0; i < list.size(); ++i) {
     if (i != 0) out += separator;
@@ -191,13 +191,15 @@ bool match_literal_pattern(const std::string& text, const LiteralPattern& p) {
 }
 
 // The regex compiler recurses once per term of the pattern, and the default (depth-first)
-// matcher once per character of the text; either overflows the stack on long input (a few
-// thousand characters on a 512 KB thread stack). Patterns are therefore matched with the
-// library's breadth-first matcher, whose depth depends only on the pattern; patterns that
-// need the depth-first one (back-references) and over-long patterns are refused on long input
-// with the standard regex error rather than risking the caller's stack.
+// matcher several times per character of the text, more the larger the pattern; either
+// overflows the stack on long input (a few thousand characters on a 512 KB thread stack, a
+// few hundred with a back-reference such as "(a|b)*\1"). Patterns are therefore matched with
+// the library's breadth-first matcher, whose depth depends only on the pattern. Over-long
+// patterns, and patterns that need the depth-first matcher (back-references) when text length
+// times pattern length is large, are refused with the standard regex error rather than
+// risking the caller's stack.
 constexpr size_t kMaxPatternLength = 1000;
-constexpr size_t kMaxBackrefTextLength = 1000;
+constexpr size_t kMaxBackrefWork = 2000;  // text bytes x pattern bytes
 
 struct CompiledPattern {
   std::string pattern;
@@ -237,7 +239,7 @@ const CompiledPattern& compile_pattern(const std::string& pattern, std::regex::f
 
 bool whole_match(const std::string& text, const std::string& pattern, std::regex::flag_type flags) {
   const CompiledPattern& compiled = compile_pattern(pattern, flags);
-  if (compiled.depth_first && text.size() > kMaxBackrefTextLength) {
+  if (compiled.depth_first && text.size() * pattern.size() > kMaxBackrefWork) {
     throw std::regex_error(std::regex_constants::error_complexity);
   }
   return std::regex_match(text, compiled.re);

@@ -54,7 +54,7 @@ bool Stricmp(std::string a, std::string b);
 // Pieces between occurrences of the delimiter: n occurrences give n + 1 pieces, empty ones
 // included. An empty delimiter throws std::out_of_range.
 std::vector<std::string> split(std::string text, std::string delimiter);
-std::string join(std::vector<std::string> list, std::string separator);
+std::string join(const std::vector<std::string>& list, const std::string& separator);
 // Every occurrence of `from`, left to right, without overlap and without searching the
 // inserted text again. An empty `from` leaves the text unchanged.
 std::string replace(std::string text, std::string from, std::string to);

@@ -1,10 +1,12 @@
-// Text, number, Base64 and file helpers of qv_utility.
+// Caller buffers, formatting, environment, text, number, Base64 and file helpers of qv_utility.
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -18,6 +20,44 @@ namespace fs = std::filesystem;
 using Pieces = std::vector<std::string>;
 
 namespace {
+
+TEST(CallerBuffer, CopiesAtMostSizeMinusOneBytes) {
+  char buf[8];
+  std::memset(buf, 'x', sizeof buf);
+  qv_utility::strcpy(buf, 0, "abc");
+  qv_utility::strcpy(buf, -5, "abc");
+  EXPECT_EQ(buf[0], 'x');
+  qv_utility::strcpy(buf, 1, "abc");
+  EXPECT_STREQ(buf, "");
+  qv_utility::strcpy(buf, 4, "abcdef");
+  EXPECT_STREQ(buf, "abc");
+  qv_utility::strcpy(buf, 3, "\xC3\xA9z");  // cut inside a UTF-8 character, by bytes
+  EXPECT_EQ(std::strlen(buf), 2u);
+  qv_utility::strcpy(buf, 8, std::string("ab\0cd", 5));
+  EXPECT_STREQ(buf, "ab");
+}
+
+TEST(Environment, UnsetAndEmptyVariablesGiveEmptyText) {
+  unsetenv("FERN_TEST_UNSET");
+  setenv("FERN_TEST_EMPTY", "", 1);
+  setenv("FERN_TEST_SET", "v", 1);
+  EXPECT_EQ(qv_utility::get_env("FERN_TEST_UNSET"), "");
+  EXPECT_EQ(qv_utility::get_env("FERN_TEST_EMPTY"), "");
+  EXPECT_EQ(qv_utility::get_env("FERN_TEST_SET"), "v");
+}
+
+TEST(Format, FormatsCStringsAndInts) {
+  EXPECT_EQ(qv_utility::format("%s-%s", "a", "b"), "a-b");
+  EXPECT_EQ(qv_utility::format("UserAuxSend%d.id", 2), "UserAuxSend2.id");
+  EXPECT_EQ(qv_utility::format("no placeholder"), "no placeholder");
+  std::string s = "x";
+  EXPECT_EQ(qv_utility::format("[%s]", s), "[x]");
+}
+
+TEST(Format, MeasuringErrorThrowsLengthError) {
+  // A lone surrogate cannot be converted, so snprintf reports an error while measuring.
+  EXPECT_THROW(qv_utility::format("%ls", L"\xD800"), std::length_error);
+}
 
 TEST(Text, CompareIgnoringAsciiCaseOnly) {
   EXPECT_TRUE(qv_utility::Stricmp("Sound", "sOUND"));
@@ -129,11 +169,35 @@ TEST(Regex, LongTextsMatchWithoutCrashing) {
   EXPECT_TRUE(qv_utility::is_match(cell, qv_utility::escapeRegex(cell)));
 }
 
+// Runs `body` on a thread with a 512 KB stack (the default of a secondary thread on macOS),
+// where a matcher that recurses per character overflows within a few hundred characters.
+template <typename Body>
+void on_small_stack(Body body) {
+  pthread_attr_t attr;
+  ASSERT_EQ(pthread_attr_init(&attr), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attr, 512 * 1024), 0);
+  pthread_t thread;
+  const int made = pthread_create(
+      &thread, &attr, [](void* arg) -> void* { (*static_cast<Body*>(arg))(); return nullptr; }, &body);
+  pthread_attr_destroy(&attr);
+  ASSERT_EQ(made, 0);
+  pthread_join(thread, nullptr);
+}
+
 TEST(Regex, RiskyPatternsOnLongInputAreRefusedNotCrashed) {
   // Back-references need the recursive matcher; over-long patterns a recursive compiler.
   EXPECT_TRUE(qv_utility::is_match("abab", "(ab)\\1"));
   EXPECT_THROW(qv_utility::is_match(std::string(5000, 'a'), "(a*)\\1"), std::regex_error);
   EXPECT_THROW(qv_utility::is_match("a", std::string(5000, 'a') + "|b"), std::regex_error);
+  on_small_stack([] {
+    std::string text(100000, 'x');
+    text.replace(60000, 3, "abc");
+    EXPECT_TRUE(qv_utility::is_match(text, ".*abc.*"));
+    EXPECT_TRUE(qv_utility::is_match(text, "(x|abc)*"));
+    EXPECT_TRUE(qv_utility::is_match(std::string(20, 'a'), "(a|b)*\\1"));
+    // A back-reference over a few hundred characters already overflows such a stack.
+    EXPECT_THROW(qv_utility::is_match(std::string(700, 'a'), "(a|b)*\\1"), std::regex_error);
+  });
 }
 
 TEST(Regex, MatchInTailIsCaseInsensitiveAndNeedsAPrefix) {
