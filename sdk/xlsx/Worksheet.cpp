@@ -365,11 +365,55 @@ void detail::readCellText(pugi::xml_node node, detail::SheetData& sheet, std::st
 }
 
 namespace {
+
+// Cells that share a formula hold it once, in the first cell of the group; the others name
+// it by index. When that first cell is written over, each other cell of the group gets the
+// formula written out, moved to its own position: without the first cell readers report the
+// sheet as damaged and the whole group loses its formulas.
+void unshareFormula(pugi::xml_node node, pugi::xml_node f, detail::SheetData& sheet) {
+  if (std::strcmp(f.attribute("t").value(), "shared") != 0 || !f.attribute("ref") || !f.attribute("si")) return;
+  const std::string si = f.attribute("si").value();
+  const std::string formula = f.child_value();
+  uint32_t row = 0, column = 0;
+  const char* at = node.attribute("r").value();
+  if (!CellReference::parse(at, std::strlen(at), row, column)) return;
+  // The group lies within the range the first cell names; only that part of the sheet is read.
+  const std::string ref = f.attribute("ref").value();
+  const auto colon = ref.find(':');
+  uint32_t r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+  const std::string first = ref.substr(0, colon), last = colon == std::string::npos ? ref : ref.substr(colon + 1);
+  if (!CellReference::parse(first.data(), first.size(), r1, c1) || !CellReference::parse(last.data(), last.size(), r2, c2) ||
+      c1 > MaxColumns)
+    return;
+  for (auto it = sheet.rows.lower_bound(r1); it != sheet.rows.end() && it->first <= r2; ++it) {
+    const uint32_t r = it->first;
+    const auto& cells = it->second.cells;
+    for (auto slotIt = std::lower_bound(cells.begin(), cells.end(), static_cast<uint16_t>(c1), detail::slotBefore);
+         slotIt != cells.end() && slotIt->column <= c2; ++slotIt) {
+      const auto& slot = *slotIt;
+      if (slot.node == node) continue;
+      pugi::xml_node g = childNamed(slot.node, sheet.n.f);
+      if (!g || g.attribute("ref") || std::strcmp(g.attribute("t").value(), "shared") != 0 ||
+          si != g.attribute("si").value())
+        continue;
+      const std::string moved = detail::shiftFormula(formula, static_cast<long>(r) - static_cast<long>(row),
+                                                     static_cast<long>(slot.column) - static_cast<long>(column));
+      g.remove_attribute("t");
+      g.remove_attribute("si");
+      g.remove_children();
+      g.append_child(pugi::node_pcdata).set_value(moved.c_str());
+    }
+  }
+}
+
 // Empties a cell for a new value: children and value attributes go, style and reference stay.
 void clearForWrite(pugi::xml_node node, detail::SheetData& sheet) {
   for (pugi::xml_node ch = node.first_child(); ch;) {
     pugi::xml_node next = ch.next_sibling();
-    if (ch.type() == pugi::node_element && std::strcmp(ch.name(), sheet.n.f.c_str()) == 0) sheet.formulaRemoved = true;
+    if (ch.type() == pugi::node_element && std::strcmp(ch.name(), sheet.n.f.c_str()) == 0) {
+      sheet.formulaRemoved = true;
+      unshareFormula(node, ch, sheet);
+    }
     node.remove_child(ch);
     ch = next;
   }

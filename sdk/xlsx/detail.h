@@ -116,6 +116,10 @@ struct DocumentData {
 // cannot be read.
 void readCellText(pugi::xml_node node, SheetData& sheet, std::string& out);
 
+// The formula as it reads when copied dr rows and dc columns away: references without "$"
+// move, a reference moved off the sheet becomes #REF!.
+std::string shiftFormula(const std::string& formula, long dr, long dc);
+
 // Package path of a relationship target, given the part that holds the relationship.
 std::string resolveTarget(const std::string& sourcePart, const std::string& target);
 // Relationship part of a part: "xl/workbook.xml" -> "xl/_rels/workbook.xml.rels".

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/errors/Bridge_IF.h"
 #include "excel/Excel.h"
+#include "excel/excel_codes.h"
 #include "sdk/xlsx/python_oracle.h"
 
 namespace {
@@ -16,8 +16,8 @@ using namespace qv_api::Excel;
 using xlsx_test::fresh_folder;
 using xlsx_test::run_python;
 
-int code() { return Bridge_IF::last_errorCode(); }
-void dirty_code() { Bridge_IF::set_errorCode(99); }
+using excel_test::code;
+using excel_test::dirty_code;
 
 // "row:col=text" for every entry, in the result's own order.
 std::vector<std::string> flat(const std::shared_ptr<qv_object::ExcelSheetInfo>& info) {

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "core/errors/Bridge_IF.h"
+#include "excel/excel_codes.h"
 #include "sdk/xlsx/python_oracle.h"
 
 namespace {
@@ -17,8 +17,8 @@ using namespace qv_api::Excel;
 using xlsx_test::fresh_folder;
 using xlsx_test::run_python;
 
-int code() { return Bridge_IF::last_errorCode(); }
-void dirty_code() { Bridge_IF::set_errorCode(99); }
+using excel_test::code;
+using excel_test::dirty_code;
 
 struct ExcelStore : ::testing::Test {
   std::string folder = fresh_folder();

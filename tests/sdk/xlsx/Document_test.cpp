@@ -153,6 +153,7 @@ TEST(XlsxDocument, ReadsSharedRichAndInlineStringsFormulaValuesAndAbsoluteTarget
       "<Override PartName=\"/book/main.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
       "<Override PartName=\"/book/sheets/s.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
       "<Override PartName=\"/book/strings.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+      "<Override PartName=\"/book/calc.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml\"/>"
       "</Types>')\n"
       "z.writestr('_rels/.rels', '<Relationships xmlns=\"'+P+'\"><Relationship Id=\"rId1\" "
       "Type=\"'+R+'/officeDocument\" Target=\"/book/main.xml\"/></Relationships>')\n"
@@ -160,7 +161,10 @@ TEST(XlsxDocument, ReadsSharedRichAndInlineStringsFormulaValuesAndAbsoluteTarget
       "<x:sheet name=\"S\" sheetId=\"1\" rel:id=\"a\"/></x:sheets></x:workbook>')\n"
       "z.writestr('book/_rels/main.xml.rels', '<Relationships xmlns=\"'+P+'\">"
       "<Relationship Id=\"a\" Type=\"'+R+'/worksheet\" Target=\"/book/sheets/s.xml\"/>"
-      "<Relationship Id=\"b\" Type=\"'+R+'/sharedStrings\" Target=\"../book/strings.xml\"/></Relationships>')\n"
+      "<Relationship Id=\"b\" Type=\"'+R+'/sharedStrings\" Target=\"../book/strings.xml\"/>"
+      "<Relationship Id=\"c\" Type=\"'+R+'/calcChain\" Target=\"calc.xml\"/></Relationships>')\n"
+      "z.writestr('book/calc.xml', '<x:calcChain xmlns:x=\"'+M+'\"><x:c r=\"B2\" i=\"1\"/><x:c r=\"C2\"/>"
+      "<x:c r=\"D2\"/></x:calcChain>')\n"
       "z.writestr('book/strings.xml', '<x:sst xmlns:x=\"'+M+'\">"
       "<x:si><x:t>plain</x:t></x:si>"
       "<x:si><x:r><x:t>rich </x:t></x:r><x:r><x:rPr><x:b/></x:rPr><x:t>text</x:t></x:r>"
@@ -186,12 +190,16 @@ TEST(XlsxDocument, ReadsSharedRichAndInlineStringsFormulaValuesAndAbsoluteTarget
       {"G2", "0.001500"}};
   for (const auto& [address, text] : expected) EXPECT_EQ(ws.cell(address).value().getString(), text) << address;
 
-  // Writing over a formula keeps the package readable: openpyxl sees the new text.
+  // Writing over a formula keeps the package readable: openpyxl sees the new text, and the
+  // calculation chain, which would now name a cell without a formula, is gone everywhere.
   ws.cell("C2").value().setString("no formula");
   ws.cell("H9").value().setString("new");
   doc.save();
-  auto r = run_python("ws = openpyxl.load_workbook('" + path + "')['S']\nprint(ws['C2'].value, ws['H9'].value)\n");
-  EXPECT_EQ(r.output, "no formula new\n");
+  auto r = run_python("ws = openpyxl.load_workbook('" + path + "')['S']\nprint(ws['C2'].value, ws['H9'].value)\n"
+                      "z = zipfile.ZipFile('" + path + "')\n"
+                      "print('book/calc.xml' in z.namelist(), [n for n in z.namelist()\n"
+                      "      if b'calcChain' in z.read(n) or b'calc.xml' in z.read(n)])\n");
+  EXPECT_EQ(r.output, "no formula new\nFalse []\n");
 }
 
 TEST(XlsxDocument, AFailedSaveLeavesTheTargetAndTheFolderAsTheyWere) {

@@ -101,3 +101,46 @@ TEST_F(XlsxWorksheet, NumbersReadAsTextFollowTheFormattingRules) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(XlsxSharedFormula, WritingOverTheFirstCellOfASharedFormulaKeepsTheOthersFormulas) {
+  // A workbook as Excel writes a filled formula: stored once in B2 for B2:C3, named by index
+  // in the other cells. The moved copies keep "$" anchors, texts, sheet names and function
+  // names as they are, and a reference pushed off the sheet becomes #REF!.
+  const std::string path = fresh_folder() + "/shared.xlsx";
+  xlsx::Document().create(path, true);
+  auto w = run_python(
+      "src = zipfile.ZipFile('" + path + "'); parts = {n: src.read(n) for n in src.namelist()}; src.close()\n"
+      "F = 'SUM(A1:A2)+$A$1+A$1+$A1+\\'My Sheet\\'!A1+LEN(\"A1\")+LOG10(A1)+COUNT(A:A)+SUM(1:1)'\n"
+      "def c(r, f): return '<c r=\"%s\">%s<v>0</v></c>' % (r, f)\n"
+      "rows = ('<row r=\"1\">' + c('D1', '<f t=\"shared\" ref=\"D1:D2\" si=\"1\">C1048576</f>') + '</row>'\n"
+      "        '<row r=\"2\">' + c('B2', '<f t=\"shared\" ref=\"B2:C3\" si=\"0\">' + F.replace('&', '&amp;')"
+      ".replace('\"', '&quot;') + '</f>')\n"
+      "        + c('C2', '<f t=\"shared\" si=\"0\"/>') + c('D2', '<f t=\"shared\" si=\"1\"/>') + '</row>'\n"
+      "        '<row r=\"3\">' + c('B3', '<f t=\"shared\" si=\"0\"/>') + c('C3', '<f t=\"shared\" si=\"0\"/>') + '</row>')\n"
+      "parts['xl/worksheets/sheet1.xml'] = parts['xl/worksheets/sheet1.xml'].replace(b'<sheetData/>',"
+      " b'<sheetData>' + rows.encode() + b'</sheetData>')\n"
+      "out = zipfile.ZipFile('" + path + "', 'w')\n"
+      "for n, b in parts.items(): out.writestr(n, b)\n"
+      "out.close()\n");
+  ASSERT_EQ(w.status, 0) << w.output;
+
+  xlsx::Document doc;
+  doc.open(path);
+  xlsx::Worksheet sheet = doc.workbook().worksheet("Sheet1");
+  sheet.cell("B2").value().setString("first");
+  sheet.cell("D1").value().setString("top");
+  doc.save();
+  auto r = run_python("ws = openpyxl.load_workbook('" + path + "')['Sheet1']\n"
+                      "for a in ('B2', 'C2', 'B3', 'C3', 'D1', 'D2'): print(a, ws[a].value)\n");
+  EXPECT_EQ(r.output,
+            "B2 first\n"
+            "C2 =SUM(B1:B2)+$A$1+B$1+$A1+'My Sheet'!B1+LEN(\"A1\")+LOG10(B1)+COUNT(B:B)+SUM(1:1)\n"
+            "B3 =SUM(A2:A3)+$A$1+A$1+$A2+'My Sheet'!A2+LEN(\"A1\")+LOG10(A2)+COUNT(A:A)+SUM(2:2)\n"
+            "C3 =SUM(B2:B3)+$A$1+B$1+$A2+'My Sheet'!B2+LEN(\"A1\")+LOG10(B2)+COUNT(B:B)+SUM(2:2)\n"
+            "D1 top\n"
+            "D2 =#REF!\n");
+}
+
+}  // namespace
