@@ -83,7 +83,9 @@ TEST_F(ExcelSearch, RangeTextsSelectRowsAndColumns) {
       for (const auto& [col, text] : cells) {
         cols.insert(col);
         ++n;
-        if (std::stoi(row) <= 6 && col <= "E") EXPECT_EQ(text, col + row);
+        if (std::stoi(row) <= 6 && col <= "E") {
+          EXPECT_EQ(text, col + row);
+        }
       }
     }
     EXPECT_EQ(rows, c.rows) << c.range;

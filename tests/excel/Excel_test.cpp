@@ -161,7 +161,7 @@ TEST_F(ExcelStore, WorksheetsAreOpenedOncePerSheetAndFoundByExactName) {
     EXPECT_EQ(code(), 54) << taken;
   }
   // Names real spreadsheet programs reject would make a corrupt file: refused with 1.
-  for (const std::string bad : {std::string(), std::string(32, 'n'), std::string("a/b"), std::string("q?"),
+  for (const std::string& bad : {std::string(), std::string(32, 'n'), std::string("a/b"), std::string("q?"),
                                 std::string("[x]"), std::string("OTHER")}) {
     dirty_code();
     EXPECT_EQ(Excel_AddWorksheet(doc, bad), nullptr);
