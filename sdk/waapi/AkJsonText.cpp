@@ -1,0 +1,123 @@
+#include "waapi/AkJsonText.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "waapi/AkJsonTextDetail.h"
+
+namespace AK {
+namespace WwiseAuthoringAPI {
+namespace detail {
+
+bool WriteNode(const AkJson& node, JsonWriter& w) {
+  switch (node.GetType()) {
+    case AkJson::Type::Empty:
+      return w.Null();
+    case AkJson::Type::Map: {
+      if (!w.StartObject()) return false;
+      for (const auto& member : node.GetMap()) {
+        if (!w.Key(member.first.data(), static_cast<rapidjson::SizeType>(member.first.size()))) return false;
+        if (!WriteNode(member.second, w)) return false;
+      }
+      return w.EndObject();
+    }
+    case AkJson::Type::Array: {
+      if (!w.StartArray()) return false;
+      for (const auto& item : node.GetArray()) {
+        if (!WriteNode(item, w)) return false;
+      }
+      return w.EndArray();
+    }
+    case AkJson::Type::Variant:
+      break;
+  }
+  const AkVariant& v = node.GetVariant();
+  using T = AkVariant::Type;
+  switch (v.GetType()) {
+    case T::None:
+      return w.Null();
+    case T::Int8:
+    case T::Int16:
+    case T::Int32:
+      return w.Int(v.GetInt32());
+    case T::Int64:
+      return w.Int64(v.GetInt64());
+    case T::UInt8:
+    case T::UInt16:
+    case T::UInt32:
+      return w.Uint(v.GetUInt32());
+    case T::UInt64:
+      return w.Uint64(v.GetUInt64());
+    case T::Real32:
+    case T::Real64: {
+      // rapidjson refuses NaN and infinity (returns false) unless told otherwise: keep it so.
+      const double d = v.GetReal64();
+      if (!std::isfinite(d)) return false;
+      return w.Double(d);
+    }
+    case T::Bool:
+      return w.Bool(v.GetBoolean());
+    case T::String: {
+      const std::string& s = v.GetString();
+      return w.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
+    }
+    case T::Guid: {
+      const std::string& s = v.GetGuidText();
+      return w.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
+    }
+  }
+  return false;
+}
+
+AkJson ReadNode(const rapidjson::Value& value) {
+  if (value.IsObject()) {
+    AkJson node(AkJson::Type::Map);
+    auto& map = node.GetMap();
+    for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
+      map.emplace_hint(map.end(), std::string(it->name.GetString(), it->name.GetStringLength()),
+                       ReadNode(it->value));
+    }
+    return node;
+  }
+  if (value.IsArray()) {
+    AkJson node(AkJson::Type::Array);
+    auto& array = node.GetArray();
+    array.reserve(value.Size());
+    for (const auto& item : value.GetArray()) array.push_back(ReadNode(item));
+    return node;
+  }
+  if (value.IsString()) return AkJson(AkVariant(std::string(value.GetString(), value.GetStringLength())));
+  if (value.IsBool()) return AkJson(AkVariant(value.GetBool()));
+  if (value.IsNull()) return AkJson(AkVariant());
+  // Numbers: an integer is typed by its range, everything else is a 64-bit real.
+  if (value.IsInt()) return AkJson(AkVariant(static_cast<int32_t>(value.GetInt())));
+  if (value.IsUint()) return AkJson(AkVariant(static_cast<uint32_t>(value.GetUint())));
+  if (value.IsInt64()) return AkJson(AkVariant(static_cast<int64_t>(value.GetInt64())));
+  if (value.IsUint64()) return AkJson(AkVariant(static_cast<uint64_t>(value.GetUint64())));
+  return AkJson(AkVariant(value.GetDouble()));
+}
+
+}  // namespace detail
+
+bool AppendJsonText(const AkJson& node, std::string& out) {
+  rapidjson::StringBuffer buffer;
+  detail::JsonWriter writer(buffer);
+  if (!detail::WriteNode(node, writer)) return false;
+  out.append(buffer.GetString(), buffer.GetSize());
+  return true;
+}
+
+bool ParseJsonText(const char* text, size_t length, AkJson& out) {
+  rapidjson::Document doc;
+  doc.Parse(text, length);
+  if (doc.HasParseError()) return false;
+  out = detail::ReadNode(doc);
+  return true;
+}
+
+}  // namespace WwiseAuthoringAPI
+}  // namespace AK

@@ -1,0 +1,22 @@
+#pragma once
+// JSON text of the WAAPI trees, in both directions.
+#include <cstddef>
+#include <string>
+
+#include "waapi/AkJson.h"
+
+namespace AK {
+namespace WwiseAuthoringAPI {
+
+// Appends the JSON text of node to out. Returns false, leaving out as it was, when the tree
+// holds a value JSON cannot carry (a NaN or infinite real): nothing half-written escapes.
+// An empty node is written as null.
+bool AppendJsonText(const AkJson& node, std::string& out);
+
+// Parses JSON text into a tree. Integers that fit a signed 32-bit integer become Int32, other
+// non-negative integers below 2^32 UInt32, other integers Int64 (UInt64 beyond its range);
+// every other number Real64; true/false Bool; null the none scalar. False on invalid text.
+bool ParseJsonText(const char* text, size_t length, AkJson& out);
+
+}  // namespace WwiseAuthoringAPI
+}  // namespace AK

@@ -1,0 +1,53 @@
+#pragma once
+// A WAAPI client: WAMP v2 (JSON) over one WebSocket to the Wwise authoring application,
+// ws://host:port/waapi, realm "realm1". WAAPI options travel in the WAMP CALL Options
+// dictionary and WAAPI arguments as keyword arguments; a result is the RESULT's keyword
+// arguments.
+//
+// Threads: CivetWeb runs one client thread per connection that receives frames; callers
+// write their own frames under a lock and wait on a future for the answer. A call that waits
+// without a time limit still ends (false) when the connection is lost or Disconnect is called
+// from another thread, so a Wwise that dies never freezes its caller.
+// Never call Disconnect or destroy the client from inside the disconnect handler: the
+// handler runs on the client thread, which Disconnect joins.
+#include <functional>
+#include <memory>
+
+#include "waapi/AkJson.h"
+
+namespace AK {
+namespace WwiseAuthoringAPI {
+
+class Client {
+ public:
+  using DisconnectHandler = std::function<void()>;
+
+  Client();
+  virtual ~Client();
+  Client(const Client&) = delete;
+  Client& operator=(const Client&) = delete;
+
+  // Opens ws://host:port/waapi (no TLS), joins "realm1" and waits for the welcome at most
+  // max(timeoutMs, 100) ms (a negative timeoutMs waits without limit). True when joined.
+  // The handler, when given, runs on the client thread when an open connection ends.
+  bool Connect(const char* host, unsigned int port, DisconnectHandler onDisconnect = nullptr, int timeoutMs = -1);
+
+  // True while the connection to the realm is open.
+  bool IsConnected() const;
+
+  // Says goodbye, closes the connection and fails every call still waiting.
+  void Disconnect();
+
+  // Calls the WAAPI procedure uri with the args and options maps and waits for the answer
+  // (timeoutMs < 0: without limit). True when a result arrived (result then holds its
+  // keyword arguments, or stays empty when the answer carried none); false on an error
+  // answer, a lost connection, a timeout, or arguments that cannot be written as JSON.
+  bool Call(const char* uri, const AkJson& args, const AkJson& options, AkJson& result, int timeoutMs = -1);
+
+ private:
+  struct Impl;
+  std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace WwiseAuthoringAPI
+}  // namespace AK

@@ -1,0 +1,31 @@
+#pragma once
+// How the entries of a WAAPI reply are read into qv_WwiseObject fields: a key the entry has
+// sets the field (marking it set, even to an empty value); a missing key, or an entry that is
+// no map, leaves the field as it was. Numbers convert by their kind; a GUID or any other
+// non-text scalar reads as empty text.
+#include "core/values/qv_WwiseObject.h"
+#include "wwise/waapi_client.h"
+
+namespace qv_api {
+namespace Wwise {
+namespace read {
+
+using qv_waapi_client::AkJson;
+
+// The "return" array of an object query (empty when the reply has none).
+inline const AkJson::Array& entries(const AkJson& reply) { return reply["return"].GetArray(); }
+
+// The first entry of "return"; 38 when there is none.
+const AkJson& first_entry(const AkJson& reply);
+
+void text(const AkJson& entry, const char* key, qv_object::qv_cell<std::string>& field);
+void real(const AkJson& entry, const char* key, qv_object::qv_cell<double>& field);
+void integer(const AkJson& entry, const char* key, qv_object::qv_cell<int>& field);
+void boolean(const AkJson& entry, const char* key, qv_object::qv_cell<bool>& field);
+
+// {"return": [keys...]} (plus whatever the caller adds).
+AkJson return_options(std::initializer_list<const char*> keys);
+
+}  // namespace read
+}  // namespace Wwise
+}  // namespace qv_api

@@ -1,0 +1,243 @@
+// The kit's client against the fake authoring server: joining the realm, calls with every
+// reply kind, the wire form of a call, and what happens to waiting calls when the
+// connection goes away.
+#include "waapi/Client.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <future>
+#include <limits>
+#include <thread>
+
+#include "waapi/fake_waapi_server.h"
+
+namespace {
+
+using AK::WwiseAuthoringAPI::AkJson;
+using AK::WwiseAuthoringAPI::AkVariant;
+using AK::WwiseAuthoringAPI::Client;
+using Kind = AkVariant::Type;
+
+class ClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server().reset();
+  }
+  static fern_test::FakeWaapiServer& server() { return fern_test::shared_fake_waapi(); }
+  bool connect(Client& c, int timeoutMs = 1000) { return c.Connect("127.0.0.1", server().port(), nullptr, timeoutMs); }
+
+  static AkJson waql(const char* text) { return AkJson(AkJson::Map{{"waql", AkJson(AkVariant(text))}}); }
+  static AkJson returning(std::initializer_list<const char*> keys) {
+    AkJson::Array a;
+    for (const char* k : keys) a.push_back(AkJson(AkVariant(k)));
+    return AkJson(AkJson::Map{{"return", AkJson(std::move(a))}});
+  }
+};
+
+TEST_F(ClientTest, JoinsTheRealmAndCallsAProcedure) {
+  Client c;
+  EXPECT_FALSE(c.IsConnected());
+  ASSERT_TRUE(connect(c));
+  EXPECT_TRUE(c.IsConnected());
+  EXPECT_EQ(server().subprotocol_requested(), "wamp.2.json");
+  AkJson result;
+  ASSERT_TRUE(c.Call("ak.wwise.core.getInfo", AkJson(AkJson::Type::Map), AkJson(AkJson::Type::Map), result));
+  EXPECT_EQ(result["version"]["year"].GetVariant().GetInt32(), 2023);
+  EXPECT_EQ(result["version"]["year"].GetVariant().GetType(), Kind::Int32);
+  c.Disconnect();
+  EXPECT_FALSE(c.IsConnected());
+}
+
+TEST_F(ClientTest, ConnectFailsOnRefusedPortSilentServerAndWrongRealm) {
+  Client refused;
+  EXPECT_FALSE(refused.Connect("127.0.0.1", 1, nullptr, 200));
+  EXPECT_FALSE(refused.IsConnected());
+
+  server().set_no_welcome(true);
+  Client silent;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(silent.Connect("127.0.0.1", server().port(), nullptr, 1));  // waits the 100 ms minimum
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(100));
+  EXPECT_LT(waited, std::chrono::seconds(2));
+  EXPECT_FALSE(silent.IsConnected());
+
+  server().set_no_welcome(false);
+  server().set_realm("another");
+  Client aborted;
+  EXPECT_FALSE(connect(aborted, 3000));
+  EXPECT_FALSE(aborted.IsConnected());
+}
+
+TEST_F(ClientTest, CallPutsOptionsInWampOptionsAndArgumentsInKeywordArguments) {
+  Client c;
+  ASSERT_TRUE(connect(c));
+  AkJson args(AkJson::Map{{"waql", AkJson(AkVariant("$ from object \"\\Actor-Mixer Hierarchy\""))},
+                          {"n", AkJson(AkVariant(int32_t{3}))},
+                          {"r", AkJson(AkVariant(3.0))},
+                          {"b", AkJson(AkVariant(true))},
+                          {"list", AkJson(AkJson::Array{AkJson(AkVariant("x"))})}});
+  AkJson result;
+  ASSERT_TRUE(c.Call("ak.wwise.core.object.get", args, returning({"id", "name"}), result));
+  const auto log = server().requests();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].uri, "ak.wwise.core.object.get");
+  EXPECT_EQ(log[0].options, nlohmann::json::parse(R"({"return":["id","name"]})"));
+  EXPECT_EQ(log[0].args["waql"], "$ from object \"\\Actor-Mixer Hierarchy\"");
+  EXPECT_TRUE(log[0].args["n"].is_number_integer());
+  EXPECT_TRUE(log[0].args["r"].is_number_float());
+  EXPECT_EQ(log[0].args["r"], 3.0);
+  EXPECT_EQ(log[0].args["b"], true);
+  EXPECT_EQ(log[0].args["list"], nlohmann::json::array({"x"}));
+  ASSERT_EQ(result["return"].GetArray().size(), 1u);
+  EXPECT_EQ(result["return"].GetArray()[0]["name"].GetVariant().GetString(), "Actor-Mixer Hierarchy");
+}
+
+TEST_F(ClientTest, ReplyNumbersAreTypedByTheirRange) {
+  server().answer_with("test.numbers", nlohmann::json::parse(R"({
+      "i": 7, "neg": -2147483648, "u": 3000000000, "big": 5000000000, "bigneg": -5000000000,
+      "real": 3.0, "frac": 0.25, "t": true, "s": "text", "nothing": null})"));
+  Client c;
+  ASSERT_TRUE(connect(c));
+  AkJson r;
+  ASSERT_TRUE(c.Call("test.numbers", AkJson(), AkJson(), r));
+  const struct {
+    const char* key;
+    Kind kind;
+  } cases[] = {{"i", Kind::Int32},     {"neg", Kind::Int32},   {"u", Kind::UInt32}, {"big", Kind::Int64},
+               {"bigneg", Kind::Int64}, {"real", Kind::Real64}, {"frac", Kind::Real64}, {"t", Kind::Bool},
+               {"s", Kind::String},    {"nothing", Kind::None}};
+  for (const auto& c2 : cases) EXPECT_EQ(r[c2.key].GetVariant().GetType(), c2.kind) << c2.key;
+  EXPECT_EQ(r["u"].GetVariant().GetUInt32(), 3000000000u);
+  EXPECT_EQ(r["big"].GetVariant().GetInt64(), 5000000000ll);
+  EXPECT_EQ(r["real"].GetVariant().GetReal64(), 3.0);
+}
+
+TEST_F(ClientTest, ResultWithoutKeywordArgumentsLeavesResultEmpty) {
+  server().answer_with("test.bare", std::nullopt);
+  Client c;
+  ASSERT_TRUE(connect(c));
+  AkJson r;
+  ASSERT_TRUE(c.Call("test.bare", AkJson(), AkJson(), r));
+  EXPECT_TRUE(r.IsEmpty());
+}
+
+TEST_F(ClientTest, ErrorAnswersAndUnknownProceduresFailTheCall) {
+  server().fail_uri("ak.wwise.core.getInfo");
+  Client c;
+  ASSERT_TRUE(connect(c));
+  AkJson r;
+  EXPECT_FALSE(c.Call("ak.wwise.core.getInfo", AkJson(), AkJson(), r));
+  EXPECT_FALSE(c.Call("ak.wwise.no.such.thing", AkJson(), AkJson(), r));
+  EXPECT_FALSE(c.Call("ak.wwise.core.object.get", waql("$ from where"), AkJson(), r));
+  EXPECT_TRUE(c.IsConnected());  // an error answer is no lost connection
+  EXPECT_TRUE(c.Call("ak.wwise.core.object.get", waql("\"\\\""), AkJson(), r));
+}
+
+TEST_F(ClientTest, ValueThatJsonCannotCarryFailsWithoutSendingAnything) {
+  Client c;
+  ASSERT_TRUE(connect(c));
+  for (double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+    AkJson args(AkJson::Map{{"object", AkJson(AkVariant("\\"))}, {"value", AkJson(AkVariant(bad))}});
+    AkJson r;
+    EXPECT_FALSE(c.Call("ak.wwise.core.object.setProperty", args, AkJson(), r));
+  }
+  EXPECT_EQ(server().request_count(), 0u);
+  EXPECT_TRUE(c.IsConnected());
+}
+
+TEST_F(ClientTest, AnswersPingsAndReassemblesFragmentedReplies) {
+  server().set_ping_before_reply(true);
+  server().set_fragment_size(7);
+  Client c;
+  ASSERT_TRUE(connect(c));
+  AkJson r;
+  ASSERT_TRUE(c.Call("ak.wwise.core.object.get", waql("$ from type Sound"), returning({"name", "path"}), r));
+  EXPECT_EQ(r["return"].GetArray().size(), 6u);
+  ASSERT_TRUE(c.Call("ak.wwise.core.getInfo", AkJson(), AkJson(), r));
+  EXPECT_EQ(r["version"]["year"].GetVariant().GetInt32(), 2023);
+  for (int i = 0; i < 100 && server().pongs_received() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_GE(server().pongs_received(), 2);
+}
+
+TEST_F(ClientTest, WaitingCallEndsWhenTheConnectionIsCut) {
+  server().drop_connection_on("ak.wwise.core.getInfo");
+  Client c;
+  ASSERT_TRUE(connect(c));
+  AkJson r;
+  EXPECT_FALSE(c.Call("ak.wwise.core.getInfo", AkJson(), AkJson(), r));
+  EXPECT_FALSE(c.IsConnected());
+  EXPECT_FALSE(c.Call("ak.wwise.core.object.get", waql("\"\\\""), AkJson(), r));  // nothing is sent any more
+  EXPECT_EQ(server().request_count(), 1u);
+}
+
+TEST_F(ClientTest, WaitingCallEndsWhenTheServerClosesOrDisconnectIsCalledElsewhere) {
+  server().never_answer("ak.wwise.core.getInfo");
+  for (bool serverSide : {true, false}) {
+    Client c;
+    ASSERT_TRUE(connect(c));
+    auto waiting = std::async(std::launch::async, [&] {
+      AkJson r;
+      return c.Call("ak.wwise.core.getInfo", AkJson(), AkJson(), r);
+    });
+    while (server().requests_for("ak.wwise.core.getInfo").empty()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (serverSide) {
+      server().close_connections();
+    } else {
+      c.Disconnect();
+    }
+    ASSERT_EQ(waiting.wait_for(std::chrono::seconds(5)), std::future_status::ready) << serverSide;
+    EXPECT_FALSE(waiting.get());
+    EXPECT_FALSE(c.IsConnected());
+    server().clear_log();
+  }
+}
+
+TEST_F(ClientTest, CallWithTimeLimitGivesUpAndLaterAnswersAreIgnored) {
+  server().never_answer("ak.wwise.core.getInfo");
+  Client c;
+  ASSERT_TRUE(connect(c));
+  AkJson r;
+  EXPECT_FALSE(c.Call("ak.wwise.core.getInfo", AkJson(), AkJson(), r, 50));
+  EXPECT_TRUE(c.IsConnected());
+  EXPECT_TRUE(c.Call("ak.wwise.core.object.get", waql("\"\\\""), returning({"name"}), r, 2000));
+  EXPECT_EQ(r["return"].GetArray()[0]["name"].GetVariant().GetString(), "FernDemo");
+}
+
+TEST_F(ClientTest, ReconnectsAfterDisconnectAndDisconnectDisconnectedIsHarmless) {
+  Client c;
+  c.Disconnect();
+  ASSERT_TRUE(connect(c));
+  c.Disconnect();
+  c.Disconnect();
+  ASSERT_TRUE(connect(c));
+  ASSERT_TRUE(connect(c));  // connecting again drops the first connection
+  AkJson r;
+  EXPECT_TRUE(c.Call("ak.wwise.core.getInfo", AkJson(), AkJson(), r));
+  EXPECT_EQ(server().hellos_received(), 3);
+}
+
+TEST_F(ClientTest, ManyThreadsCallAtOnceAndEachGetsItsOwnAnswer) {
+  Client c;
+  ASSERT_TRUE(connect(c));
+  std::vector<std::future<bool>> calls;
+  const char* names[] = {"Hello_Long", "Goodbye", "Footstep_01", "Footstep_02"};
+  for (int t = 0; t < 4; ++t) {
+    calls.push_back(std::async(std::launch::async, [&, t] {
+      for (int i = 0; i < 25; ++i) {
+        std::string q = std::string("$ from type Sound where name = \"") + names[t] + "\"";
+        AkJson r;
+        if (!c.Call("ak.wwise.core.object.get", waql(q.c_str()), returning({"name"}), r)) return false;
+        if (r["return"].GetArray().size() != 1 || r["return"].GetArray()[0]["name"].GetVariant().GetString() != names[t]) {
+          return false;
+        }
+      }
+      return true;
+    }));
+  }
+  for (auto& f : calls) EXPECT_TRUE(f.get());
+}
+
+}  // namespace
