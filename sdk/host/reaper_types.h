@@ -1,7 +1,7 @@
 #pragma once
 // Host (REAPER) types as this library sees them. Projects, tracks, items and takes are
 // opaque handles owned by the host; media sources are host objects with a virtual
-// interface (declared in reaper_pcm_source.h).
+// interface (declared in host/reaper_pcm_source.h).
 
 class ReaProject;
 class MediaTrack;
