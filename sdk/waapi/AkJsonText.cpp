@@ -6,12 +6,19 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <string>
 
 #include "waapi/AkJsonTextDetail.h"
 
 namespace AK {
 namespace WwiseAuthoringAPI {
 namespace detail {
+
+namespace {
+// rapidjson measures texts in 32-bit sizes: a longer text would go out cut short.
+bool Fits(const std::string& text) { return text.size() <= std::numeric_limits<rapidjson::SizeType>::max(); }
+}  // namespace
 
 bool WriteNode(const AkJson& node, JsonWriter& w) {
   switch (node.GetType()) {
@@ -20,6 +27,7 @@ bool WriteNode(const AkJson& node, JsonWriter& w) {
     case AkJson::Type::Map: {
       if (!w.StartObject()) return false;
       for (const auto& member : node.GetMap()) {
+        if (!Fits(member.first)) return false;
         if (!w.Key(member.first.data(), static_cast<rapidjson::SizeType>(member.first.size()))) return false;
         if (!WriteNode(member.second, w)) return false;
       }
@@ -63,10 +71,12 @@ bool WriteNode(const AkJson& node, JsonWriter& w) {
       return w.Bool(v.GetBoolean());
     case T::String: {
       const std::string& s = v.GetString();
+      if (!Fits(s)) return false;
       return w.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
     }
     case T::Guid: {
       const std::string& s = v.GetGuidText();
+      if (!Fits(s)) return false;
       return w.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
     }
   }

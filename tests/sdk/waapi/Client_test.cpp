@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <future>
@@ -238,6 +239,41 @@ TEST_F(ClientTest, ManyThreadsCallAtOnceAndEachGetsItsOwnAnswer) {
     }));
   }
   for (auto& f : calls) EXPECT_TRUE(f.get());
+}
+
+// Calls from several threads while another thread keeps disconnecting and reconnecting: every
+// call ends (true or false), none hangs, and the client is usable afterwards.
+TEST_F(ClientTest, CallsRacingDisconnectAndReconnectAllEnd) {
+  Client c;
+  ASSERT_TRUE(connect(c));
+  std::atomic<bool> stop{false};
+  std::vector<std::future<int>> callers;
+  for (int t = 0; t < 3; ++t) {
+    callers.push_back(std::async(std::launch::async, [&] {
+      int ended = 0;
+      while (!stop) {
+        AkJson r;
+        c.Call("ak.wwise.core.object.get", waql("\"\\\""), returning({"name"}), r);
+        ++ended;
+      }
+      return ended;
+    }));
+  }
+  for (int i = 0; i < 10; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    c.Disconnect();
+    if (!connect(c)) {
+      ADD_FAILURE() << "reconnect " << i;
+      break;
+    }
+  }
+  stop = true;
+  for (auto& f : callers) {
+    ASSERT_EQ(f.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_GT(f.get(), 0);
+  }
+  AkJson r;
+  EXPECT_TRUE(c.Call("ak.wwise.core.getInfo", AkJson(), AkJson(), r));
 }
 
 }  // namespace
