@@ -12,8 +12,8 @@
 #include <mutex>
 #include <string>
 
-#include "waapi/WebSocketFrame.h"
-#include "waapi/fake_waapi_server.h"
+#include "sdk/waapi/WebSocketFrame.h"
+#include "testing/waapi/fake_waapi_server.h"
 #include "wwise/waapi_client.h"
 
 namespace {
@@ -32,7 +32,7 @@ double waapi_calls_per_second(double seconds, size_t& messageBytes) {
     std::fprintf(stderr, "connect failed\n");
     std::exit(1);
   }
-  AkJson args(AkJson::Map{{"waql", AkJson(AkVariant("$ from object \"{C0000000-0000-0000-0000-000000000002}\""))}});
+  AkJson args(AkJson::Map{{"waql", AkJson(AkVariant(std::string("$ from object \"") + fern_test::demo::kHello + "\""))}});
   AkJson options(AkJson::Map{{"return", AkJson(AkJson::Array{AkJson(AkVariant("id")), AkJson(AkVariant("name"))})}});
   messageBytes = 110;  // about the size of that CALL on the wire
   long calls = 0;

@@ -4,7 +4,7 @@
 // binary interface the host implements, so it must not change. The library itself
 // calls only Duplicate, GetFileName and GetBitsPerSample, and destroys a source only
 // through the host's PCM_Source_Destroy.
-#include "host/reaper_types.h"
+#include "sdk/host/reaper_types.h"
 
 // Blocks and state contexts the host passes to its sources; the library never builds one.
 struct PCM_source_transfer_t;

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "waapi/AkVariant.h"
+#include "sdk/waapi/AkVariant.h"
 
 namespace AK {
 namespace WwiseAuthoringAPI {

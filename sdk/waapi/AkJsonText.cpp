@@ -1,4 +1,4 @@
-#include "waapi/AkJsonText.h"
+#include "sdk/waapi/AkJsonText.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "waapi/AkJsonTextDetail.h"
+#include "sdk/waapi/AkJsonTextDetail.h"
 
 namespace AK {
 namespace WwiseAuthoringAPI {

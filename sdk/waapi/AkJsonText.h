@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "waapi/AkJson.h"
+#include "sdk/waapi/AkJson.h"
 
 namespace AK {
 namespace WwiseAuthoringAPI {

@@ -4,7 +4,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "waapi/AkJson.h"
+#include "sdk/waapi/AkJson.h"
 
 namespace AK {
 namespace WwiseAuthoringAPI {

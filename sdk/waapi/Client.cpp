@@ -1,4 +1,4 @@
-#include "waapi/Client.h"
+#include "sdk/waapi/Client.h"
 
 #include <civetweb.h>
 
@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "waapi/AkJsonText.h"
-#include "waapi/AkJsonTextDetail.h"
-#include "waapi/WebSocketFrame.h"
+#include "sdk/waapi/AkJsonText.h"
+#include "sdk/waapi/AkJsonTextDetail.h"
+#include "sdk/waapi/WebSocketFrame.h"
 
 namespace AK {
 namespace WwiseAuthoringAPI {

@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "waapi/AkJson.h"
+#include "sdk/waapi/AkJson.h"
 
 namespace AK {
 namespace WwiseAuthoringAPI {

@@ -1,4 +1,4 @@
-#include "waapi/WebSocketFrame.h"
+#include "sdk/waapi/WebSocketFrame.h"
 
 #include <cstring>
 

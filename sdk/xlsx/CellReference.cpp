@@ -1,4 +1,4 @@
-#include "xlsx/CellReference.h"
+#include "sdk/xlsx/CellReference.h"
 
 namespace xlsx {
 

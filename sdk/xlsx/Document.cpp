@@ -1,4 +1,4 @@
-#include "xlsx/Document.h"
+#include "sdk/xlsx/Document.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <deque>
 #include <unordered_set>
 
-#include "xlsx/detail.h"
+#include "sdk/xlsx/detail.h"
 
 namespace xlsx {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "xlsx/CellReference.h"
-#include "xlsx/Worksheet.h"
+#include "sdk/xlsx/CellReference.h"
+#include "sdk/xlsx/Worksheet.h"
 
 namespace xlsx {
 

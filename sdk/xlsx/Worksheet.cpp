@@ -1,11 +1,11 @@
-#include "xlsx/Worksheet.h"
+#include "sdk/xlsx/Worksheet.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
-#include "xlsx/detail.h"
+#include "sdk/xlsx/detail.h"
 
 namespace xlsx {
 

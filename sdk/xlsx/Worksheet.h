@@ -6,7 +6,7 @@
 
 #include <pugixml.hpp>
 
-#include "xlsx/CellReference.h"
+#include "sdk/xlsx/CellReference.h"
 
 namespace xlsx {
 

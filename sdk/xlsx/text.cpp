@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "xlsx/CellReference.h"
-#include "xlsx/detail.h"
+#include "sdk/xlsx/CellReference.h"
+#include "sdk/xlsx/detail.h"
 
 namespace xlsx::detail {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/values/ExcelSheetInfo.h"
-#include "xlsx/Document.h"
+#include "sdk/xlsx/Document.h"
 
 namespace qv_api::Excel {
 

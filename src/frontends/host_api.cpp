@@ -1,14 +1,14 @@
 #include "frontends/host_api.h"
 
 #define REAPER_API_FUNCTION(ret, name, params) ret(*name) params = nullptr;
-#include "host/reaper_api_functions.h"
+#include "sdk/host/reaper_api_functions.h"
 #undef REAPER_API_FUNCTION
 
 namespace host_api {
 
 const Binding bindings[] = {
 #define REAPER_API_FUNCTION(ret, name, params) {reinterpret_cast<void**>(&name), #name},
-#include "host/reaper_api_functions.h"
+#include "sdk/host/reaper_api_functions.h"
 #undef REAPER_API_FUNCTION
 };
 const int binding_count = static_cast<int>(sizeof(bindings) / sizeof(bindings[0]));

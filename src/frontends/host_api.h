@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/errors/qv_error.h"
-#include "host/reaper_api.h"
+#include "sdk/host/reaper_api.h"
 
 namespace host_api {
 

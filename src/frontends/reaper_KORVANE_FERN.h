@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/reaper_api.h"
+#include "sdk/host/reaper_api.h"
 
 namespace qv_app_def {
 // The program's version text.

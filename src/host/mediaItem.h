@@ -1,6 +1,6 @@
 #pragma once
 // qv_api::mediaItem: linkable helpers over the host's media items and their active takes.
-#include "host/reaper_types.h"
+#include "sdk/host/reaper_types.h"
 
 namespace qv_api::mediaItem {
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "core/values/varType.h"
-#include "waapi/AkJson.h"
-#include "waapi/Client.h"
+#include "sdk/waapi/AkJson.h"
+#include "sdk/waapi/Client.h"
 
 namespace qv_waapi_client {
 

@@ -1,4 +1,4 @@
-#include "companion/companion_home.h"
+#include "testing/companion/companion_home.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "host/reaper_pcm_source.h"
+#include "sdk/host/reaper_pcm_source.h"
 
 namespace fern_host_sim {
 

@@ -490,7 +490,7 @@ namespace {
 // Each entry is checked against the library's own declaration of the host function, so a
 // signature that drifts apart fails to compile here.
 #define REAPER_API_FUNCTION(ret, name, params) using name##_type = ret(*) params;
-#include "host/reaper_api_functions.h"
+#include "sdk/host/reaper_api_functions.h"
 #undef REAPER_API_FUNCTION
 
 #define SIM_ENTRY(name) {#name, reinterpret_cast<void*>(static_cast<name##_type>(&api::name))}

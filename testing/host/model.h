@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/reaper_pcm_source.h"
-#include "host/reaper_types.h"
+#include "sdk/host/reaper_pcm_source.h"
+#include "sdk/host/reaper_types.h"
 
 namespace fern_host_sim {
 

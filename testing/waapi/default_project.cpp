@@ -1,6 +1,6 @@
 // The project every test starts from (FakeWaapiServer::reset). Reals are written with a
 // fraction so they stay reals on the wire, as Wwise sends real-valued properties.
-#include "waapi/fake_waapi_server.h"
+#include "testing/waapi/fake_waapi_server.h"
 
 namespace fern_test {
 

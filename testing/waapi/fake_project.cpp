@@ -1,4 +1,4 @@
-#include "waapi/fake_project.h"
+#include "testing/waapi/fake_project.h"
 
 #include <algorithm>
 #include <cctype>

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "waapi/fake_waapi_server.h"
+#include "testing/waapi/fake_waapi_server.h"
 
 int main(int argc, char** argv) {
   fern_test::FakeWaapiServer server;

@@ -1,6 +1,6 @@
-#include "waapi/fake_waapi_procedures.h"
+#include "testing/waapi/fake_waapi_procedures.h"
 
-#include "waapi/fake_waql.h"
+#include "testing/waapi/fake_waql.h"
 
 namespace fern_test {
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "waapi/fake_waapi_server.h"
+#include "testing/waapi/fake_waapi_server.h"
 
 namespace fern_test {
 

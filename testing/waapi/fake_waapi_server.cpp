@@ -1,4 +1,4 @@
-#include "waapi/fake_waapi_server.h"
+#include "testing/waapi/fake_waapi_server.h"
 
 #include <civetweb.h>
 
@@ -9,8 +9,8 @@
 #include <set>
 #include <stdexcept>
 
-#include "waapi/fake_waapi_procedures.h"
-#include "waapi/fake_waql.h"
+#include "testing/waapi/fake_waapi_procedures.h"
+#include "testing/waapi/fake_waql.h"
 
 namespace fern_test {
 

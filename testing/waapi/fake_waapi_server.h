@@ -12,7 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "waapi/fake_project.h"
+#include "testing/waapi/default_project.h"
+#include "testing/waapi/fake_project.h"
 
 namespace fern_test {
 

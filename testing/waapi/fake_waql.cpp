@@ -1,4 +1,4 @@
-#include "waapi/fake_waql.h"
+#include "testing/waapi/fake_waql.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "waapi/fake_project.h"
+#include "testing/waapi/fake_project.h"
 
 namespace fern_test {
 

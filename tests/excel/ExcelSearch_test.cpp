@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "excel/Excel.h"
-#include "excel/excel_codes.h"
-#include "sdk/xlsx/python_oracle.h"
+#include "tests/excel/excel_codes.h"
+#include "tests/sdk/xlsx/python_oracle.h"
 
 namespace {
 

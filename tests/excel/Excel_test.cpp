@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "excel/excel_codes.h"
-#include "sdk/xlsx/python_oracle.h"
+#include "tests/excel/excel_codes.h"
+#include "tests/sdk/xlsx/python_oracle.h"
 
 namespace {
 

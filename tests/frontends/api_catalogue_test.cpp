@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "commands/command_stand_ins.h"
-#include "companion/companion_home.h"
+#include "testing/commands/command_stand_ins.h"
+#include "testing/companion/companion_home.h"
 #include "frontends/reaper_KORVANE_FERN.h"
-#include "host_sim.h"
+#include "testing/host/host_sim.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "commands/command_stand_ins.h"
-#include "companion/companion_home.h"
+#include "testing/commands/command_stand_ins.h"
+#include "testing/companion/companion_home.h"
 #include "core/errors/Bridge_IF.h"
 #include "core/utility/messages.h"
 #include "frontends/api_catalogue.h"
 #include "frontends/host_api.h"
-#include "host_sim.h"
+#include "testing/host/host_sim.h"
 
 namespace {
 

@@ -9,15 +9,17 @@
 #include <cstring>
 #include <string>
 
-#include "commands/command_stand_ins.h"
-#include "companion/companion_home.h"
+#include "testing/commands/command_stand_ins.h"
+#include "testing/companion/companion_home.h"
 #include "core/errors/Bridge_IF.h"
 #include "frontends/reaper_KORVANE_FERN.h"
 #include "wwise/Wwise.h"
-#include "host_sim.h"
-#include "waapi/fake_waapi_server.h"
+#include "testing/host/host_sim.h"
+#include "testing/waapi/fake_waapi_server.h"
 
 namespace {
+
+using namespace fern_test::demo;
 
 using Vararg = void* (*)(void**, int);
 using ConnectFn = int (*)(const char*, int, int);
@@ -25,9 +27,6 @@ using StatusFn = int (*)();
 using ProjectNameFn = int (*)(char*, int);
 using TwoTextsFn = int (*)(const char*, const char*);
 
-constexpr const char* kHello = "{C0000000-0000-0000-0000-000000000002}";
-constexpr const char* kGoodbye = "{C0000000-0000-0000-0000-000000000004}";
-constexpr const char* kSteps = "{C0000000-0000-0000-0000-000000000006}";
 
 void* slot(long long value) { return reinterpret_cast<void*>(static_cast<intptr_t>(value)); }
 

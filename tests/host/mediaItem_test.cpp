@@ -8,7 +8,7 @@
 
 #include "core/errors/Bridge_IF.h"
 #include "frontends/host_api.h"
-#include "host_sim.h"
+#include "testing/host/host_sim.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "wwise/Wwise.h"
-#include "wwise_fixture.h"
+#include "tests/wwise/wwise_fixture.h"
 
 namespace {
 

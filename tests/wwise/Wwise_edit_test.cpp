@@ -1,27 +1,17 @@
 // Edits of one object: the exact request sent, the project changed behind it, and the checks
 // and codes around it.
 #include "wwise/Wwise.h"
-#include "wwise_fixture.h"
+#include "tests/wwise/wwise_fixture.h"
 
 namespace {
+
+using namespace fern_test::demo;
 
 using namespace qv_api::Wwise;
 using nlohmann::json;
 
-const char* const kHello = "{C0000000-0000-0000-0000-000000000002}";
-const char* const kGoodbye = "{C0000000-0000-0000-0000-000000000004}";
-const char* const kVoices = "{C0000000-0000-0000-0000-000000000001}";
-const char* const kSteps = "{C0000000-0000-0000-0000-000000000006}";
-const char* const kReverb = "{B0000000-0000-0000-0000-000000000003}";
-const char* const kMissing = "{00000000-0000-0000-0000-0000000000AA}";
 
-class WwiseEditTest : public fern_test::WwiseTest {
- protected:
-  void SetUp() override {
-    WwiseTest::SetUp();
-    connect();
-  }
-};
+using WwiseEditTest = fern_test::ConnectedWwiseTest;
 
 TEST_F(WwiseEditTest, SetPropertySendsTheValueTypedByItsAlternative) {
   const struct {

@@ -3,24 +3,18 @@
 #include <cmath>
 
 #include "wwise/Wwise.h"
-#include "wwise_fixture.h"
+#include "tests/wwise/wwise_fixture.h"
 
 namespace {
+
+using namespace fern_test::demo;
 
 using namespace qv_api::Wwise;
 using nlohmann::json;
 
-const char* const kHello = "{C0000000-0000-0000-0000-000000000002}";
 const char* const kHelloPath = "\\Actor-Mixer Hierarchy\\Default Work Unit\\Voices\\Hello";
-const char* const kSfxBus = "{B0000000-0000-0000-0000-000000000002}";
 
-class WwisePropertyTest : public fern_test::WwiseTest {
- protected:
-  void SetUp() override {
-    WwiseTest::SetUp();
-    connect();
-  }
-};
+using WwisePropertyTest = fern_test::ConnectedWwiseTest;
 
 TEST_F(WwisePropertyTest, ReadsEachKindOfValue) {
   const struct {
@@ -35,7 +29,7 @@ TEST_F(WwisePropertyTest, ReadsEachKindOfValue) {
       {kHelloPath, "OutputBus", varType(std::string(kSfxBus))},          // a reference: its identifier
       {kHello, "Attenuation", varType(static_cast<void*>(nullptr))},     // a reference to nothing
       {kHello, "Comment", varType(static_cast<void*>(nullptr))},         // JSON null
-      {kHello, "parent", varType(std::string("{C0000000-0000-0000-0000-000000000001}"))},
+      {kHello, "parent", varType(std::string(kVoices))},
   };
   for (const auto& c : cases) {
     Bridge_IF::set_errorCode(99);
@@ -67,7 +61,7 @@ TEST_F(WwisePropertyTest, FailuresStoreTheirCodeAndLeaveTheValue) {
   } cases[] = {
       {kHello, "", 39, 0},                                              // nothing sent
       {kHello, "NoSuchProperty", 39, 1},
-      {"{00000000-0000-0000-0000-0000000000AA}", "Volume", 38, 1},
+      {kMissing, "Volume", 38, 1},
       {"x\" or type = \"Sound", "Volume", 37, 0},                       // refused before sending
   };
   for (const auto& c : cases) {

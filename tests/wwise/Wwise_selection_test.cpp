@@ -1,21 +1,18 @@
 // The selection read and the Sound search: exact requests, appended lists, codes.
 #include "wwise/Wwise.h"
-#include "wwise_fixture.h"
+#include "tests/wwise/wwise_fixture.h"
 
 namespace {
+
+using namespace fern_test::demo;
 
 using namespace qv_api::Wwise;
 using nlohmann::json;
 using qv_object::qv_WwiseObject;
 
-const char* const kVoices = "{C0000000-0000-0000-0000-000000000001}";
 
-class WwiseSelectionTest : public fern_test::WwiseTest {
+class WwiseSelectionTest : public fern_test::ConnectedWwiseTest {
  protected:
-  void SetUp() override {
-    WwiseTest::SetUp();
-    connect();
-  }
   static std::vector<std::string> names(const std::vector<qv_WwiseObject>& list) {
     std::vector<std::string> out;
     for (const auto& o : list) out.push_back(o.Name->value);
@@ -24,8 +21,8 @@ class WwiseSelectionTest : public fern_test::WwiseTest {
 };
 
 TEST_F(WwiseSelectionTest, SelectionIsAppendedWithParentsAndCounted) {
-  server().set_selection({"{C0000000-0000-0000-0000-000000000004}", "\\Switches\\Default Work Unit\\Surface\\Stone",
-                          "{C0000000-0000-0000-0000-000000000007}"});
+  server().set_selection({kGoodbye, "\\Switches\\Default Work Unit\\Surface\\Stone",
+                          kFootstep01});
   std::vector<qv_WwiseObject> list(2);
   int count = -1;
   Bridge_IF::set_errorCode(99);
@@ -34,7 +31,7 @@ TEST_F(WwiseSelectionTest, SelectionIsAppendedWithParentsAndCounted) {
   ASSERT_EQ(list.size(), 5u);
   EXPECT_EQ(count, 5);
   EXPECT_FALSE(list[0].ID->is_set);  // the old entries stay first
-  EXPECT_EQ(list[2].ID->value, "{C0000000-0000-0000-0000-000000000004}");
+  EXPECT_EQ(list[2].ID->value, kGoodbye);
   EXPECT_EQ(list[2].Name->value, "Goodbye");
   EXPECT_EQ(list[2].Type->value, "Sound");
   EXPECT_EQ(list[2].Path->value, "\\Actor-Mixer Hierarchy\\Default Work Unit\\Voices\\Goodbye");

@@ -6,7 +6,7 @@
 #include <future>
 #include <thread>
 
-#include "wwise_fixture.h"
+#include "tests/wwise/wwise_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // string and rewrite the query, is refused with 37.
 #include "wwise/waql.h"
 
-#include "wwise_fixture.h"
+#include "tests/wwise/wwise_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/errors/Bridge_IF.h"
-#include "waapi/fake_waapi_server.h"
+#include "testing/waapi/fake_waapi_server.h"
 #include "wwise/waapi_client.h"
 
 namespace fern_test {
@@ -38,6 +38,15 @@ class WwiseTest : public ::testing::Test {
       return -2;
     }
     return -1;
+  }
+};
+
+// The same, connected to the fake server before each test.
+class ConnectedWwiseTest : public WwiseTest {
+ protected:
+  void SetUp() override {
+    WwiseTest::SetUp();
+    connect();
   }
 };
 

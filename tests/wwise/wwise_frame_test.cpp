@@ -4,7 +4,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "wwise_fixture.h"
+#include "tests/wwise/wwise_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/utility/common.h"
 #include "core/utility/dialog.h"
 #include "core/utility/messages.h"
-#include "host/reaper_api.h"
+#include "sdk/host/reaper_api.h"
 
 namespace dependency_manager {
 

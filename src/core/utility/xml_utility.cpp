@@ -9,7 +9,7 @@
 #include <xercesc/util/XMLUni.hpp>
 
 #include "core/utility/common.h"
-#include "host/reaper_api.h"
+#include "sdk/host/reaper_api.h"
 
 namespace qv_utility {
 namespace xml {

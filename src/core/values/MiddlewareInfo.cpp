@@ -3,7 +3,7 @@
 #include "core/values/MiddlewareInfo.h"
 
 #include "core/values/record_lua.h"
-#include "host/reaper_api.h"
+#include "sdk/host/reaper_api.h"
 
 namespace qv_object {
 

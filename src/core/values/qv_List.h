@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/values/varType.h"
-#include "host/reaper_types.h"
+#include "sdk/host/reaper_types.h"
 
 struct lua_State;
 namespace xlsx {

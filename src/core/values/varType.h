@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "host/reaper_types.h"
+#include "sdk/host/reaper_types.h"
 
 using varType = std::variant<int, double, bool, std::string, ReaProject*, MediaItem*, MediaItem_Take*,
                              MediaTrack*, void*>;

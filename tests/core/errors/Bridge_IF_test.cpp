@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "companion/companion_home.h"
+#include "testing/companion/companion_home.h"
 
 namespace {
 

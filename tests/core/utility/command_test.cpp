@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "commands/command_stand_ins.h"
+#include "testing/commands/command_stand_ins.h"
 #include "core/utility/command.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "commands/command_stand_ins.h"
+#include "testing/commands/command_stand_ins.h"
 #include "core/utility/dependency_manager.h"
 #include "core/utility/messages.h"
-#include "host/reaper_api.h"
+#include "sdk/host/reaper_api.h"
 
 namespace {
 

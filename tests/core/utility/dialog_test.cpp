@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/command_stand_ins.h"
+#include "testing/commands/command_stand_ins.h"
 #include "core/utility/dialog.h"
 
 namespace {

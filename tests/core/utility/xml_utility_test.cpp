@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/utility/xml_utility.h"
-#include "host/reaper_api.h"
+#include "sdk/host/reaper_api.h"
 
 namespace fs = std::filesystem;
 namespace x = qv_utility::xml;

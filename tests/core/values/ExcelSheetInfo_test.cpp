@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/values/lua_fixture.h"
+#include "tests/core/values/lua_fixture.h"
 
 using nlohmann::json;
 using qv_object::ExcelSheetInfo;

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/values/lua_fixture.h"
-#include "host/reaper_api.h"
+#include "tests/core/values/lua_fixture.h"
+#include "sdk/host/reaper_api.h"
 
 using nlohmann::json;
 using qv_object::MiddlewareInfo;

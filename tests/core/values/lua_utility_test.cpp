@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/values/lua_fixture.h"
+#include "tests/core/values/lua_fixture.h"
 #include "core/values/qv_WwiseObject.h"
-#include "host/reaper_api.h"
+#include "sdk/host/reaper_api.h"
 
 using namespace qv_object;
 

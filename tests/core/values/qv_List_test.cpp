@@ -12,7 +12,7 @@
 #include "core/values/ExcelSheetInfo.h"
 #include "core/values/qv_WwiseObject.h"
 #include "core/values/qv_WwiseState.h"
-#include "core/values/lua_fixture.h"
+#include "tests/core/values/lua_fixture.h"
 
 using nlohmann::json;
 using namespace qv_object;

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/values/lua_fixture.h"
+#include "tests/core/values/lua_fixture.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

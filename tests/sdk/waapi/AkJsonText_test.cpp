@@ -1,5 +1,5 @@
 // JSON text of the kit's trees: what cannot be written is refused whole.
-#include "waapi/AkJsonText.h"
+#include "sdk/waapi/AkJsonText.h"
 
 #include <gtest/gtest.h>
 

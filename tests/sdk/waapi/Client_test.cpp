@@ -1,7 +1,7 @@
 // The kit's client against the fake authoring server: joining the realm, calls with every
 // reply kind, the wire form of a call, and what happens to waiting calls when the
 // connection goes away.
-#include "waapi/Client.h"
+#include "sdk/waapi/Client.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <limits>
 #include <thread>
 
-#include "waapi/fake_waapi_server.h"
+#include "testing/waapi/fake_waapi_server.h"
 
 namespace {
 

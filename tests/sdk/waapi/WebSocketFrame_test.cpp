@@ -1,5 +1,5 @@
 // Client frames: header lengths at the size boundaries, and masking that undoes itself.
-#include "waapi/WebSocketFrame.h"
+#include "sdk/waapi/WebSocketFrame.h"
 
 #include <gtest/gtest.h>
 

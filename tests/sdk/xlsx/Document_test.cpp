@@ -1,4 +1,4 @@
-#include "xlsx/Document.h"
+#include "sdk/xlsx/Document.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/xlsx/python_oracle.h"
+#include "tests/sdk/xlsx/python_oracle.h"
 
 namespace {
 

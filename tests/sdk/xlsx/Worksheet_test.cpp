@@ -1,12 +1,12 @@
-#include "xlsx/Worksheet.h"
+#include "sdk/xlsx/Worksheet.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "sdk/xlsx/python_oracle.h"
-#include "xlsx/Document.h"
+#include "tests/sdk/xlsx/python_oracle.h"
+#include "sdk/xlsx/Document.h"
 
 namespace {
 

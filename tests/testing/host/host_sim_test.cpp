@@ -1,6 +1,6 @@
 // The host simulator as a product of its own: the scene API, the host functions it offers
 // through the plug-in record, its records and its injected behaviour.
-#include "host_sim.h"
+#include "testing/host/host_sim.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -11,7 +11,7 @@
 #include <string>
 
 #include "frontends/host_api.h"
-#include "host/reaper_api.h"
+#include "sdk/host/reaper_api.h"
 
 namespace {
 

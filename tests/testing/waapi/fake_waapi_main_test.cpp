@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "waapi/Client.h"
+#include "sdk/waapi/Client.h"
 
 namespace {
 

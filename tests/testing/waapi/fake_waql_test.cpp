@@ -1,13 +1,19 @@
 // The WAQL subset of the fake authoring server, on its default project.
-#include "waapi/fake_waql.h"
+#include "testing/waapi/fake_waql.h"
 
 #include <gtest/gtest.h>
 
-#include "waapi/fake_waapi_server.h"
+#include "testing/waapi/fake_waapi_server.h"
 
 namespace {
 
 using fern_test::FakeProject;
+using namespace fern_test::demo;
+
+// "$ from object "<id>"" followed by rest.
+std::string from_object(const char* id, const char* rest = "") {
+  return std::string("$ from object \"") + id + "\"" + rest;
+}
 
 class FakeWaqlTest : public ::testing::Test {
  protected:
@@ -23,11 +29,11 @@ class FakeWaqlTest : public ::testing::Test {
 TEST_F(FakeWaqlTest, SelectsByQueryForm) {
   using V = std::vector<std::string>;
   const struct {
-    const char* query;
+    std::string query;
     V paths;
   } cases[] = {
       {R"("\")", V{"\\"}},
-      {R"($ from object "{C0000000-0000-0000-0000-000000000004}")", V{"\\Actor-Mixer Hierarchy\\Default Work Unit\\Voices\\Goodbye"}},
+      {from_object(kGoodbye), V{"\\Actor-Mixer Hierarchy\\Default Work Unit\\Voices\\Goodbye"}},
       {R"($ from object "{c0000000-0000-0000-0000-000000000004}")", V{"\\Actor-Mixer Hierarchy\\Default Work Unit\\Voices\\Goodbye"}},
       {R"($ from object "\Actor-Mixer Hierarchy\Default Work Unit\Steps")", V{"\\Actor-Mixer Hierarchy\\Default Work Unit\\Steps"}},
       {R"($ from object "{00000000-0000-0000-0000-00000000FFFF}")", V{}},
@@ -42,9 +48,9 @@ TEST_F(FakeWaqlTest, SelectsByQueryForm) {
        V{"\\Events\\Default Work Unit\\Play_Hello"}},
       {R"($ from type Sound where Volume < -5)",
        V{"\\Actor-Mixer Hierarchy\\Default Work Unit\\Steps\\Footstep_01", "\\Actor-Mixer Hierarchy\\Default Work Unit\\Steps\\Footstep_02"}},
-      {R"($ from object "{C0000000-0000-0000-0000-000000000002}" select OutputBus, UserAuxSend0)",
+      {from_object(kHello, " select OutputBus, UserAuxSend0"),
        V{"\\Master-Mixer Hierarchy\\Default Work Unit\\Master Audio Bus\\SFX Bus", "\\Master-Mixer Hierarchy\\Default Work Unit\\Master Audio Bus\\Reverb"}},
-      {R"($ from object "{B0000000-0000-0000-0000-000000000002}" select ancestors where type = "Bus")",
+      {from_object(kSfxBus, R"( select ancestors where type = "Bus")"),
        V{"\\Master-Mixer Hierarchy\\Default Work Unit\\Master Audio Bus"}},
       {R"($ from type Switch where parent.name = "Surface" select this)",
        V{"\\Switches\\Default Work Unit\\Surface\\Grass", "\\Switches\\Default Work Unit\\Surface\\Stone"}},
@@ -60,13 +66,13 @@ TEST_F(FakeWaqlTest, RejectsTextItCannotParse) {
 }
 
 TEST_F(FakeWaqlTest, AccessorsAnswerTypedValuesAndLeaveOutWhatIsMissing) {
-  const auto* hello = project.find("{C0000000-0000-0000-0000-000000000002}");
+  const auto* hello = project.find(kHello);
   ASSERT_NE(hello, nullptr);
   EXPECT_EQ(*project.accessor(*hello, "Volume", 2023), -3.5);
   EXPECT_TRUE(project.accessor(*hello, "Volume", 2023)->is_number_float());
   EXPECT_TRUE(project.accessor(*hello, "Pitch", 2023)->is_number_integer());
   EXPECT_TRUE(project.accessor(*hello, "Comment", 2023)->is_null());
-  EXPECT_EQ(*project.accessor(*hello, "parent.id", 2023), "{C0000000-0000-0000-0000-000000000001}");
+  EXPECT_EQ(*project.accessor(*hello, "parent.id", 2023), kVoices);
   EXPECT_EQ(*project.accessor(*hello, "OutputBus.name", 2023), "SFX Bus");
   EXPECT_EQ((*project.accessor(*hello, "Attenuation", 2023))["id"], FakeProject::kNullGuid);
   EXPECT_EQ((*project.accessor(*hello, "parent", 2023))["name"], "Voices");
