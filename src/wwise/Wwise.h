@@ -85,3 +85,7 @@ int Wwise_SearchSoundItemFromName(std::string parentID, std::string name, bool i
 
 }  // namespace Wwise
 }  // namespace qv_api
+
+#include "wwise/Wwise_hierarchy.h"
+#include "wwise/Wwise_create.h"
+#include "wwise/Wwise_switch_state.h"
