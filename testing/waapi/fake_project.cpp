@@ -36,6 +36,9 @@ void FakeProject::load(const nlohmann::json& fixture) {
   root_ = root.id;
   objects_[root.id] = root;
   for (const auto& lang : fixture.value("languages", nlohmann::json::array())) languages_.push_back(lang.get<std::string>());
+  // The project's "DefaultLanguage": the fixture's "defaultLanguage", else its first language.
+  const std::string defaultLanguage = project.value("defaultLanguage", languages_.empty() ? "" : languages_.front());
+  if (!defaultLanguage.empty()) objects_[root_].properties["DefaultLanguage"] = defaultLanguage;
   for (const auto& entry : fixture.value("objects", nlohmann::json::array())) {
     FakeObject o;
     o.id = upper_ascii(entry.value("id", std::string()));
