@@ -7,6 +7,7 @@
 #include "core/utility/common.h"
 #include "core/values/qv_Path.h"
 #include "excel/excel_frame.h"
+#include "excel/store_checks.h"
 
 namespace qv_api::Excel {
 
@@ -16,6 +17,9 @@ std::vector<xlsx::Worksheet*> openedSheetList;
 namespace {
 
 using detail::fail;
+using detail::require_open_workbook;
+using detail::require_open_worksheet;
+using detail::require_workbook_of_worksheet;
 using detail::run_in_frame;
 using detail::with_code;
 namespace fs = std::filesystem;
@@ -52,20 +56,6 @@ std::string absolute_path(std::string path) {
 bool exists(const std::string& path) {
   std::error_code ec;
   return fs::exists(fs::status(qv_utility::utf8_to_multi(path), ec));
-}
-
-DocumentList::iterator require_document(xlsx::Document* doc) {
-  auto it = get_opened_ducument(doc);
-  if (it == documentList.end()) fail(qv_error::WorkbookNotOpen);
-  return it;
-}
-
-// The workbook entry of a worksheet handle; 51 when the handle is not handed out.
-DocumentList::iterator require_sheet(xlsx::Worksheet* sheet) {
-  if (validatePtr(sheet) == nullptr) fail(qv_error::WorkbookNotOpen);
-  auto it = get_opened_ducument(sheet);
-  if (it == documentList.end()) fail(qv_error::WorkbookNotOpen);
-  return it;
 }
 
 bool has_sheet_named(const xlsx::Workbook& book, const std::string& name) {
@@ -173,7 +163,7 @@ void Excel_CloseFile(xlsx::Document* doc) {
       documentList.clear();
       return;
     }
-    auto it = require_document(doc);
+    auto it = require_open_workbook(doc);
     release_sheets(*it);
     documentList.erase(it);
   });
@@ -195,7 +185,7 @@ xlsx::Document* Excel_CreateDocument(std::string path, bool isOverwrite) {
 
 void Excel_SaveDocument(xlsx::Document* doc, std::string newPath) {
   run_in_frame([&] {
-    auto it = require_document(doc);
+    auto it = require_open_workbook(doc);
     if (newPath.empty()) {
       it->first->save();
       return;
@@ -210,7 +200,7 @@ void Excel_SaveDocument(xlsx::Document* doc, std::string newPath) {
 
 xlsx::Worksheet* Excel_OpenWorksheet(xlsx::Document* doc, std::string name) {
   return run_in_frame<xlsx::Worksheet*>(nullptr, [&]() -> xlsx::Worksheet* {
-    auto it = require_document(doc);
+    auto it = require_open_workbook(doc);
     for (const auto& ws : it->second)
       if (ws->name() == name) return ws.get();
     xlsx::Workbook book = it->first->workbook();
@@ -221,7 +211,7 @@ xlsx::Worksheet* Excel_OpenWorksheet(xlsx::Document* doc, std::string name) {
 
 xlsx::Worksheet* Excel_OpenWorksheet_ByNumber(xlsx::Document* doc, int number) {
   return run_in_frame<xlsx::Worksheet*>(nullptr, [&]() -> xlsx::Worksheet* {
-    auto it = require_document(doc);
+    auto it = require_open_workbook(doc);
     xlsx::Workbook book = it->first->workbook();
     if (number < 1 || number > book.sheetCount()) fail(qv_error::NoSuchWorksheet);
     return with_code(qv_error::WorksheetOpenFailed,
@@ -231,7 +221,7 @@ xlsx::Worksheet* Excel_OpenWorksheet_ByNumber(xlsx::Document* doc, int number) {
 
 xlsx::Worksheet* Excel_AddWorksheet(xlsx::Document* doc, std::string name) {
   const bool added = run_in_frame<bool>(false, [&] {
-    auto it = require_document(doc);
+    auto it = require_open_workbook(doc);
     xlsx::Workbook book = it->first->workbook();
     if (has_sheet_named(book, name)) fail(qv_error::WorksheetExists);
     // The layer also refuses names real spreadsheet programs reject (code 1).
@@ -245,7 +235,7 @@ xlsx::Worksheet* Excel_AddWorksheet(xlsx::Document* doc, std::string name) {
 
 void Excel_RenameWorksheet(xlsx::Worksheet* sheet, std::string name) {
   run_in_frame([&] {
-    auto it = require_sheet(sheet);
+    auto it = require_workbook_of_worksheet(sheet);
     if (has_sheet_named(it->first->workbook(), name)) fail(qv_error::WorksheetExists);
     sheet->setName(name);
   });
@@ -253,7 +243,7 @@ void Excel_RenameWorksheet(xlsx::Worksheet* sheet, std::string name) {
 
 void Excel_DeleteWorksheet(xlsx::Worksheet* sheet) {
   run_in_frame([&] {
-    auto it = require_sheet(sheet);
+    auto it = require_workbook_of_worksheet(sheet);
     // The layer refuses to delete the last worksheet; the handle then stays valid.
     it->first->workbook().deleteSheet(sheet->name());
     openedSheetList.erase(std::find(openedSheetList.begin(), openedSheetList.end(), sheet));
@@ -270,7 +260,7 @@ std::string read_text(const xlsx::Cell& cell) { return cell.value().getValue().g
 
 std::string Excel_GetCellValue(xlsx::Worksheet* sheet, std::string address) {
   return run_in_frame<std::string>(std::string(), [&] {
-    require_sheet(sheet);
+    require_open_worksheet(sheet);
     if (!is_cell_address(address)) fail(qv_error::InvalidCellAddress);
     return with_code(qv_error::CellReadFailed, [&] { return read_text(sheet->cell(address)); });
   });
@@ -278,7 +268,7 @@ std::string Excel_GetCellValue(xlsx::Worksheet* sheet, std::string address) {
 
 std::string Excel_GetCellValue_ByNumber(xlsx::Worksheet* sheet, int row, int column) {
   return run_in_frame<std::string>(std::string(), [&] {
-    require_sheet(sheet);
+    require_open_worksheet(sheet);
     check_row_column(row, column);
     return with_code(qv_error::CellReadFailed, [&] {
       return read_text(sheet->cell(static_cast<uint32_t>(row), static_cast<uint16_t>(column)));
@@ -288,7 +278,7 @@ std::string Excel_GetCellValue_ByNumber(xlsx::Worksheet* sheet, int row, int col
 
 void Excel_SetCellValue(xlsx::Worksheet* sheet, std::string address, std::string value) {
   run_in_frame([&] {
-    require_sheet(sheet);
+    require_open_worksheet(sheet);
     if (!is_cell_address(address)) fail(qv_error::InvalidCellAddress);
     with_code(qv_error::CellWriteFailed, [&] { sheet->cell(address).value().setString(value); });
   });
@@ -296,7 +286,7 @@ void Excel_SetCellValue(xlsx::Worksheet* sheet, std::string address, std::string
 
 void Excel_SetCellValue_ByNumber(xlsx::Worksheet* sheet, int row, int column, std::string value) {
   run_in_frame([&] {
-    require_sheet(sheet);
+    require_open_worksheet(sheet);
     check_row_column(row, column);
     with_code(qv_error::CellWriteFailed, [&] {
       sheet->cell(static_cast<uint32_t>(row), static_cast<uint16_t>(column)).value().setString(value);

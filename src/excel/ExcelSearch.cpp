@@ -6,12 +6,15 @@
 #include "core/utility/common.h"
 #include "excel/Excel.h"
 #include "excel/excel_frame.h"
+#include "excel/store_checks.h"
 
 namespace qv_api::Excel {
 
 namespace {
 
 using detail::fail;
+using detail::require_open_workbook;
+using detail::require_open_worksheet;
 using detail::run_in_frame;
 
 using SheetInfoList = std::vector<std::shared_ptr<qv_object::ExcelSheetInfo>>;
@@ -73,17 +76,6 @@ class TextMatcher {
   bool matches_empty_ = false;
 };
 
-xlsx::Worksheet* require_sheet(xlsx::Worksheet* sheet) {
-  if (validatePtr(sheet) == nullptr) fail(qv_error::WorkbookNotOpen);
-  return sheet;
-}
-
-DocumentList::iterator require_document(xlsx::Document* doc) {
-  auto it = get_opened_ducument(doc);
-  if (it == documentList.end()) fail(qv_error::WorkbookNotOpen);
-  return it;
-}
-
 std::shared_ptr<qv_object::ExcelSheetInfo> sheet_result(xlsx::Worksheet* sheet, qv_object::ExcelCellMap cells) {
   auto info = std::make_shared<qv_object::ExcelSheetInfo>();
   info->Name->set(sheet->name());
@@ -97,7 +89,7 @@ std::shared_ptr<qv_object::ExcelSheetInfo> sheet_result(xlsx::Worksheet* sheet, 
 template <typename SearchOne>
 std::shared_ptr<SheetInfoList> search_all(xlsx::Document* doc, SearchOne&& search_one) {
   return run_in_frame<std::shared_ptr<SheetInfoList>>(nullptr, [&] {
-    auto it = require_document(doc);
+    auto it = require_open_workbook(doc);
     auto result = std::make_shared<SheetInfoList>();
     for (const std::string& name : it->first->workbook().sheetNames()) {
       xlsx::Worksheet* sheet = Excel_OpenWorksheet(doc, name);
@@ -139,7 +131,7 @@ std::shared_ptr<xlsx::CellRange> resolve_range(xlsx::Worksheet* sheet, std::stri
 std::shared_ptr<qv_object::ExcelSheetInfo> Excel_SearchCellsInWorksheet(xlsx::Worksheet* sheet, std::string searchStr,
                                                                         std::string range, bool isRegex) {
   return run_in_frame<std::shared_ptr<qv_object::ExcelSheetInfo>>(nullptr, [&] {
-    require_sheet(sheet);
+    require_open_worksheet(sheet);
     const auto area = resolve_range(sheet, std::move(range));
     const TextMatcher matcher(searchStr, isRegex);
     qv_object::ExcelCellMap cells;
@@ -157,7 +149,7 @@ std::shared_ptr<qv_object::ExcelSheetInfo> Excel_SearchRowsInWorksheet(xlsx::Wor
                                                                        std::string targetColumn, std::string range,
                                                                        bool isRegex) {
   return run_in_frame<std::shared_ptr<qv_object::ExcelSheetInfo>>(nullptr, [&] {
-    require_sheet(sheet);
+    require_open_worksheet(sheet);
     if (!is_number_text(targetColumn) && !is_letters_text(targetColumn)) fail(qv_error::InvalidCellAddress);
     const auto area = resolve_range(sheet, std::move(range));
     const uint16_t target = column_or_refuse(column_value(targetColumn));
@@ -185,7 +177,7 @@ std::shared_ptr<std::vector<qv_object::ExcelSheetInfo>> Excel_GetWorksheetList(x
                                                                                 std::vector<std::string> exclusionList) {
   using Result = std::shared_ptr<std::vector<qv_object::ExcelSheetInfo>>;
   return run_in_frame<Result>(nullptr, [&] {
-    auto it = require_document(doc);
+    auto it = require_open_workbook(doc);
     // Patterns are built when first needed: an invalid one fails where it is first tested.
     std::optional<TextMatcher> names;
     std::vector<TextMatcher> exclusions;

@@ -7,13 +7,7 @@
 namespace lua_utility {
 
 void pushvalue(lua_State* L, const std::map<std::string, std::string>& texts) {
-  qv_object::record_lua::reserve_stack(L);
-  lua_createtable(L, 0, 0);
-  for (const auto& entry : texts) {
-    lua_pushstring(L, entry.first.c_str());
-    lua_pushstring(L, entry.second.c_str());
-    lua_settable(L, -3);
-  }
+  qv_object::record_lua::push_text_map(L, texts);
 }
 
 void pushvalue(lua_State* L, std::vector<qv_object::qv_WwiseState>& states) {

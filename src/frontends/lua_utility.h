@@ -1,6 +1,7 @@
 #pragma once
-// Lua-side conversions of the front ends: lists of records to Lua arrays and back.
-// No Lua header here; the definitions are compiled once per Lua version.
+// Lua-side conversions of the front ends: lists of records to Lua arrays and back. The forms
+// themselves belong to the records (core/values/record_lua.h); these are the names the Lua
+// bindings use. No Lua header here; the definitions are compiled once per Lua version.
 #include <map>
 #include <string>
 #include <vector>

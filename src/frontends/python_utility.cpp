@@ -1,52 +1,15 @@
 #include "frontends/python_utility.h"
 
-#include <cstdint>
-#include <type_traits>
-
 #include "core/utility/common.h"
 
 namespace python_utility {
 
-namespace {
-
-std::uint64_t pointer_value(const void* p) {
-  return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
-}
-
-}  // namespace
-
 nlohmann::json varType_to_json(const varType& value, const std::string& key) {
-  nlohmann::json out;
-  std::visit(
-      [&](const auto& v) {
-        using V = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<V, int>) {
-          out["int"] = v;
-        } else if constexpr (std::is_same_v<V, double>) {
-          out["double"] = v;
-        } else if constexpr (std::is_same_v<V, bool>) {
-          out["bool"] = v;
-        } else if constexpr (std::is_same_v<V, std::string>) {
-          out["string"] = v;
-        } else if constexpr (std::is_same_v<V, ReaProject*>) {
-          out["ReaProject*"] = pointer_value(v);
-        } else if constexpr (std::is_same_v<V, MediaItem*>) {
-          out["MediaItem*"] = pointer_value(v);
-        } else if constexpr (std::is_same_v<V, MediaItem_Take*>) {
-          out["MediaItem_Take*"] = pointer_value(v);
-        } else if constexpr (std::is_same_v<V, MediaTrack*>) {
-          out["MediaTrack*"] = pointer_value(v);
-        } else {
-          static_assert(std::is_same_v<V, void*>, "every varType alternative is written");
-          out[key] = pointer_value(v);
-        }
-      },
-      value);
-  return out;
+  return qv_object::typed_json(value, key);
 }
 
 void varType_to_jsonStr(const varType& value, char* buffer, int size) {
-  qv_utility::strcpy(buffer, size, varType_to_json(value, std::string()).dump());
+  qv_utility::strcpy(buffer, size, qv_object::typed_json(value).dump());
 }
 
 }  // namespace python_utility

@@ -6,14 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/values/typed_json.h"
 #include "core/values/varType.h"
 
 namespace python_utility {
 
-// The typed value object of a value: exactly one member, named by the alternative held
-// ("int", "double", "bool", "string", "ReaProject*", "MediaItem*", "MediaItem_Take*",
-// "MediaTrack*"), or by `key` for an untyped pointer. Pointers are written as their
-// unsigned 64-bit value (null as 0).
+// The typed value object of a value (qv_object::typed_json): `key` names the member of an
+// untyped pointer.
 nlohmann::json varType_to_json(const varType& value, const std::string& key = std::string());
 
 // The compact JSON text of varType_to_json(value, "") in the caller's buffer.

@@ -147,8 +147,18 @@ TEST(CatalogueTable, ListsTheSixtySevenPublishedFunctionsInOrderWithTheirTexts) 
 
 TEST(CatalogueTable, NamesAreDistinctSoEveryKeyIsToo) {
   std::set<std::string> names;
-  for (const Expected& e : kCatalogue) names.insert(e.name);
+  for (const api_catalogue::Row& row : api_catalogue::rows) names.insert(row.name);
   EXPECT_EQ(names.size(), static_cast<size_t>(kRows));
+
+  def_init();
+  std::set<std::string> keys;
+  for (const api_define* d : api_define_list) {
+    keys.insert({d->key_api, d->key_apidef, d->key_apivararg, d->key_remove_api, d->key_remove_apidef,
+                 d->key_remove_apivararg});
+  }
+  EXPECT_EQ(keys.size(), 6u * kRows);
+  for (api_define* d : api_define_list) delete d;
+  api_define_list.clear();
 }
 
 TEST(CatalogueTable, DefInitBuildsOneRecordPerRowWhateverTheListHeld) {

@@ -6,11 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/values/qv_List.h"
+#include "core/values/qv_Record.h"
 
 namespace qv_object {
 
-class ExcelSheetInfo : public qv_List {
+class ExcelSheetInfo : public qv_Record<ExcelSheetInfo> {
  public:
   // Owned by the workbook store; the same value the workbook operations hand out as a handle.
   qv_cell<xlsx::Worksheet*> Worksheet = make_cell<xlsx::Worksheet*>();
@@ -20,18 +20,28 @@ class ExcelSheetInfo : public qv_List {
   qv_cell<ExcelCellMap> Cells = make_cell<ExcelCellMap>();
 
   ExcelSheetInfo() = default;
-  ExcelSheetInfo(const ExcelSheetInfo& other);  // shares the cells
-  ExcelSheetInfo& operator=(const ExcelSheetInfo&) = default;
-  // Reads only Name: a handle never comes back from JSON.
-  explicit ExcelSheetInfo(const nlohmann::json& source);
-  ~ExcelSheetInfo() = default;
+  // Reads only Name: a handle never comes back from JSON, nor do the cells.
+  explicit ExcelSheetInfo(const nlohmann::json& source) { read_json(source); }
 
-  void pushvalue(lua_State* L) const override;
-  void set_value_from_luatable(lua_State* L, int index) override;
-  nlohmann::json to_json() const override;
+  // The handle's typed value is named "ExcelWorksheet*"; it is not read from JSON.
+  struct worksheet_handle : general_form {
+    static void write_json(nlohmann::json& out, const char* key, const qv_LitsItem_inner<xlsx::Worksheet*>& cell);
+    static void read_json(const nlohmann::json&, const char*, qv_LitsItem_inner<xlsx::Worksheet*>&) {}
+  };
+  // A table of row tables of plain texts in Lua, {row: {column: {"string": text}}} in JSON
+  // (null for an empty map); never read back, from Lua or JSON.
+  struct cell_texts {
+    static void push_lua(lua_State* L, const char* key, const qv_LitsItem_inner<ExcelCellMap>& cell);
+    static void read_lua(lua_State*, qv_LitsItem_inner<ExcelCellMap>&) {}
+    static void write_json(nlohmann::json& out, const char* key, const qv_LitsItem_inner<ExcelCellMap>& cell);
+    static void read_json(const nlohmann::json&, const char*, qv_LitsItem_inner<ExcelCellMap>&) {}
+  };
+
+  static constexpr auto fields() {
+    return std::make_tuple(make_field<worksheet_handle>("Worksheet", &ExcelSheetInfo::Worksheet),
+                           make_field("Name", &ExcelSheetInfo::Name),
+                           make_field<cell_texts>("Cells", &ExcelSheetInfo::Cells));
+  }
 };
-
-inline ExcelSheetInfo::ExcelSheetInfo(const ExcelSheetInfo& other)
-    : qv_List(other), Worksheet(other.Worksheet), Name(other.Name), Cells(other.Cells) {}
 
 }  // namespace qv_object

@@ -6,29 +6,21 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/values/qv_List.h"
+#include "core/values/qv_Record.h"
 
 namespace qv_object {
 
-class LoudnessRecord : public qv_List {
+class LoudnessRecord : public qv_Record<LoudnessRecord> {
  public:
   qv_cell<std::string> Name = make_cell<std::string>();
   qv_cell<double> Loudness = make_cell<double>();
 
   LoudnessRecord() = default;
-  LoudnessRecord(const LoudnessRecord&) = default;  // shares the cells
-  LoudnessRecord& operator=(const LoudnessRecord&) = default;
-  explicit LoudnessRecord(const nlohmann::json& source);
-  ~LoudnessRecord() = default;
+  explicit LoudnessRecord(const nlohmann::json& source) { read_json(source); }
 
-  void pushvalue(lua_State* L) const override;
-  void set_value_from_luatable(lua_State* L, int index) override;
-  nlohmann::json to_json() const override;
-
-  template <typename F>
-  void for_each_field(F&& f) const {
-    f("Name", Name);
-    f("Loudness", Loudness);
+  static constexpr auto fields() {
+    return std::make_tuple(make_field("Name", &LoudnessRecord::Name),
+                           make_field("Loudness", &LoudnessRecord::Loudness));
   }
 };
 

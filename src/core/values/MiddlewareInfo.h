@@ -3,30 +3,26 @@
 // sound, handed back by scripts as an additional volume for that item.
 #include <nlohmann/json.hpp>
 
-#include "core/values/qv_List.h"
+#include "core/values/qv_Record.h"
 
 namespace qv_object {
 
-class MiddlewareInfo : public qv_List {
+class MiddlewareInfo : public qv_Record<MiddlewareInfo> {
  public:
   qv_cell<MediaItem*> Item = make_cell<MediaItem*>();  // owned by the host
   qv_cell<double> Volume = make_cell<double>();
 
   MiddlewareInfo() = default;
-  MiddlewareInfo(const MiddlewareInfo&) = default;  // shares the cells
-  MiddlewareInfo& operator=(const MiddlewareInfo&) = default;
-  explicit MiddlewareInfo(const nlohmann::json& source);
-  ~MiddlewareInfo() = default;
+  explicit MiddlewareInfo(const nlohmann::json& source) { read_json(source); }
 
-  void pushvalue(lua_State* L) const override;
   // Item keeps a script's pointer only when the host knows it as a media item; else null.
-  void set_value_from_luatable(lua_State* L, int index) override;
-  nlohmann::json to_json() const override;
+  struct known_media_item : general_form {
+    static void read_lua(lua_State* L, qv_LitsItem_inner<MediaItem*>& cell);
+  };
 
-  template <typename F>
-  void for_each_field(F&& f) const {
-    f("Item", Item);
-    f("Volume", Volume);
+  static constexpr auto fields() {
+    return std::make_tuple(make_field<known_media_item>("Item", &MiddlewareInfo::Item),
+                           make_field("Volume", &MiddlewareInfo::Volume));
   }
 };
 

@@ -16,28 +16,15 @@ constexpr int kAllTargetBits = kStemsAndMasterBit | kStemsOnlyBit | kRenderMatri
 
 }  // namespace
 
-RenderingOptions::RenderingOptions(const nlohmann::json& source) { record_lua::read_record_json(*this, source); }
-
-void RenderingOptions::pushvalue(lua_State* L) const { record_lua::push_record(*this, L); }
-
-void RenderingOptions::set_value_from_luatable(lua_State* L, int index) {
-  if (lua_type(L, index) != LUA_TTABLE) return;
-  record_lua::walk_string_keys(L, index, [&](const std::string& key) {
-    if (key == "RenderingTarget") {
-      RenderingTarget->set(intToRenderingTargets(record_lua::read_int(L, -1)));
-      return;
-    }
-    if (key == "RenderingRangeType") {
-      // Out-of-range numbers fall back to the whole project; a non-number gives 0.
-      const bool number = lua_type(L, -1) == LUA_TNUMBER;
-      RenderingRangeType->set(number ? intToRenderingRangeTypes(record_lua::read_int(L, -1)) : 0);
-      return;
-    }
-    record_lua::read_named_field(*this, L, key);
-  });
+void RenderingOptions::target_form::read_lua(lua_State* L, qv_LitsItem_inner<int>& cell) {
+  cell.set(intToRenderingTargets(record_lua::read_int(L, -1)));
 }
 
-nlohmann::json RenderingOptions::to_json() const { return record_lua::record_to_json(*this); }
+void RenderingOptions::range_form::read_lua(lua_State* L, qv_LitsItem_inner<int>& cell) {
+  // Out-of-range numbers fall back to the whole project.
+  const bool number = lua_type(L, -1) == LUA_TNUMBER;
+  cell.set(number ? intToRenderingRangeTypes(record_lua::read_int(L, -1)) : 0);
+}
 
 RenderingOptions::RenderingTargets RenderingOptions::intToRenderingTargets(int value) {
   return value >= 1 && value <= 4 ? static_cast<RenderingTargets>(value) : MasterMix;
@@ -71,5 +58,7 @@ RenderingOptions::RenderingTargets RenderingOptions::to_RenderTarget(double sett
   if (s & kStemsAndMasterBit) return StemsAndMaster;
   return MasterMix;
 }
+
+template class qv_Record<RenderingOptions>;
 
 }  // namespace qv_object

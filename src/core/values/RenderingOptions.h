@@ -5,11 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/values/qv_List.h"
+#include "core/values/qv_Record.h"
 
 namespace qv_object {
 
-class RenderingOptions : public qv_List {
+class RenderingOptions : public qv_Record<RenderingOptions> {
  public:
   // What is rendered; the values cross every interface.
   enum RenderingTargets : int {
@@ -46,16 +46,8 @@ class RenderingOptions : public qv_List {
   qv_cell<int> RenderingSetting = make_cell<int>();         // the host's bit field, unchanged
 
   RenderingOptions() = default;
-  RenderingOptions(const RenderingOptions&) = default;  // shares the cells
-  RenderingOptions& operator=(const RenderingOptions&) = default;
   // Target and range are taken as they come, without the clamps of the Lua reader.
-  explicit RenderingOptions(const nlohmann::json& source);
-  ~RenderingOptions() = default;
-
-  void pushvalue(lua_State* L) const override;
-  // Nothing happens when the value at `index` is not a table.
-  void set_value_from_luatable(lua_State* L, int index) override;
-  nlohmann::json to_json() const override;
+  explicit RenderingOptions(const nlohmann::json& source) { read_json(source); }
 
   static RenderingTargets intToRenderingTargets(int value);         // 1..4, else 0
   static RenderingRangeTypes intToRenderingRangeTypes(int value);  // 0..7, else 1
@@ -65,21 +57,29 @@ class RenderingOptions : public qv_List {
   // The target that a settings field shows (0x20, then 0x8, 0x2, 0x1 decide).
   static RenderingTargets to_RenderTarget(double settings);
 
-  template <typename F>
-  void for_each_field(F&& f) const {
-    f("OutputDir", OutputDir);
-    f("FileName", FileName);
-    f("RenderingTarget", RenderingTarget);
-    f("RenderingRangeType", RenderingRangeType);
-    f("StartPos", StartPos);
-    f("EndPos", EndPos);
-    f("SamplingRate", SamplingRate);
-    f("Channels", Channels);
-    f("TailMs", TailMs);
-    f("IsTail", IsTail);
-    f("Format", Format);
-    f("Format2", Format2);
-    f("RenderingSetting", RenderingSetting);
+  // From Lua, a target outside 1..4 gives 0; a range outside 0..7 gives 1, and a range that is
+  // no number gives 0.
+  struct target_form : general_form {
+    static void read_lua(lua_State* L, qv_LitsItem_inner<int>& cell);
+  };
+  struct range_form : general_form {
+    static void read_lua(lua_State* L, qv_LitsItem_inner<int>& cell);
+  };
+
+  static constexpr auto fields() {
+    return std::make_tuple(make_field("OutputDir", &RenderingOptions::OutputDir),
+                           make_field("FileName", &RenderingOptions::FileName),
+                           make_field<target_form>("RenderingTarget", &RenderingOptions::RenderingTarget),
+                           make_field<range_form>("RenderingRangeType", &RenderingOptions::RenderingRangeType),
+                           make_field("StartPos", &RenderingOptions::StartPos),
+                           make_field("EndPos", &RenderingOptions::EndPos),
+                           make_field("SamplingRate", &RenderingOptions::SamplingRate),
+                           make_field("Channels", &RenderingOptions::Channels),
+                           make_field("TailMs", &RenderingOptions::TailMs),
+                           make_field("IsTail", &RenderingOptions::IsTail),
+                           make_field("Format", &RenderingOptions::Format),
+                           make_field("Format2", &RenderingOptions::Format2),
+                           make_field("RenderingSetting", &RenderingOptions::RenderingSetting));
   }
 };
 

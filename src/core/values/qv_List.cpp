@@ -8,7 +8,7 @@
 
 #include "core/utility/common.h"
 #include "core/values/record_lua.h"
-#include "frontends/python_utility.h"
+#include "core/values/typed_json.h"
 
 namespace qv_object {
 
@@ -29,6 +29,8 @@ int low_32_bits(std::uint64_t bits) { return static_cast<int>(static_cast<std::u
 
 }  // namespace
 
+short low_16_bits(int value) { return static_cast<short>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value))); }
+
 int json_number_to_int(const json& number) {
   switch (number.type()) {
     case json::value_t::number_integer:
@@ -46,33 +48,33 @@ int json_number_to_int(const json& number) {
 
 template <>
 void qv_LitsItem_inner<double>::set_json(json& target, const std::string& key, const std::string&) const {
-  if (is_set) target[key] = python_utility::varType_to_json(varType(std::in_place_index<1>, value));
+  if (is_set) target[key] = typed_json(varType(std::in_place_index<1>, value));
 }
 template <>
 void qv_LitsItem_inner<int>::set_json(json& target, const std::string& key, const std::string&) const {
-  if (is_set) target[key] = python_utility::varType_to_json(varType(std::in_place_index<0>, value));
+  if (is_set) target[key] = typed_json(varType(std::in_place_index<0>, value));
 }
 template <>
 void qv_LitsItem_inner<short>::set_json(json& target, const std::string& key, const std::string&) const {
-  if (is_set) target[key] = python_utility::varType_to_json(varType(std::in_place_index<0>, static_cast<int>(value)));
+  if (is_set) target[key] = typed_json(varType(std::in_place_index<0>, static_cast<int>(value)));
 }
 template <>
 void qv_LitsItem_inner<bool>::set_json(json& target, const std::string& key, const std::string&) const {
-  if (is_set) target[key] = python_utility::varType_to_json(varType(std::in_place_index<2>, value));
+  if (is_set) target[key] = typed_json(varType(std::in_place_index<2>, value));
 }
 template <>
 void qv_LitsItem_inner<std::string>::set_json(json& target, const std::string& key, const std::string&) const {
-  if (is_set) target[key] = python_utility::varType_to_json(varType(std::in_place_index<3>, value));
+  if (is_set) target[key] = typed_json(varType(std::in_place_index<3>, value));
 }
 template <>
 void qv_LitsItem_inner<MediaItem*>::set_json(json& target, const std::string& key, const std::string&) const {
-  if (is_set) target[key] = python_utility::varType_to_json(varType(std::in_place_index<5>, value));
+  if (is_set) target[key] = typed_json(varType(std::in_place_index<5>, value));
 }
 template <>
 void qv_LitsItem_inner<xlsx::Worksheet*>::set_json(json& target, const std::string& key,
                                                     const std::string& typeName) const {
   if (is_set) {
-    target[key] = python_utility::varType_to_json(varType(std::in_place_index<8>, static_cast<void*>(value)), typeName);
+    target[key] = typed_json(varType(std::in_place_index<8>, static_cast<void*>(value)), typeName);
   }
 }
 
@@ -200,9 +202,7 @@ int read_int(lua_State* L, int index) {
   return float_to_int(number);
 }
 
-short read_short(lua_State* L, int index) {
-  return static_cast<short>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(read_int(L, index))));
-}
+short read_short(lua_State* L, int index) { return low_16_bits(read_int(L, index)); }
 
 bool read_bool(lua_State* L, int index) {
   if (lua_type(L, index) != LUA_TBOOLEAN) return false;
@@ -220,6 +220,16 @@ std::string key_text(lua_State* L) {
   std::string key(lua_tolstring(L, -1, nullptr));  // up to the first NUL byte
   lua_pop(L, 1);
   return key;
+}
+
+void push_text_map(lua_State* L, const std::map<std::string, std::string>& texts) {
+  reserve_stack(L);
+  lua_createtable(L, 0, 0);
+  for (const auto& entry : texts) {
+    lua_pushstring(L, entry.first.c_str());
+    lua_pushstring(L, entry.second.c_str());
+    lua_settable(L, -3);
+  }
 }
 
 }  // namespace record_lua

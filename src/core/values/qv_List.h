@@ -4,7 +4,8 @@
 // tables and JSON. Copies of a record share its cells.
 //
 // This header does not include Lua: records are used by code compiled once for both library
-// variants. The Lua side lives in the .cpp files, which are compiled per variant.
+// variants. The Lua side lives in the .cpp files, which are compiled per variant. The records
+// themselves derive from the record base (qv_Record.h).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -105,6 +106,8 @@ int float_to_int(double number);
 // A JSON number as an int: integers keep their low 32 bits, floating-point numbers go
 // through float_to_int; anything that is not a number gives 0.
 int json_number_to_int(const nlohmann::json& number);
+// The low 16 bits of an int, as two's complement: how a 16-bit field keeps a wider number.
+short low_16_bits(int value);
 
 // Base of every data object. Records are held by value (in vectors of their own type or
 // behind shared pointers of their own type) and destroyed as their own type; a qv_List

@@ -14,10 +14,6 @@ namespace fs = std::filesystem;
 
 qv_Path::qv_Path(std::string path) { read_path(std::move(path), false); }
 
-qv_Path::qv_Path(const nlohmann::json& source) {
-  for_each_field([&](const char* key, const auto& cell) { cell->set_value_from_json_convertMultibyte(source, key); });
-}
-
 int qv_Path::read_path(std::string path, bool mustExist) {
   const fs::path given(qv_utility::utf8_to_multi(path));
   // Joined by hand rather than with fs::absolute, which throws for the empty path here: the
@@ -50,27 +46,24 @@ int qv_Path::read_path(std::string path, bool mustExist) {
   return 0;
 }
 
-void qv_Path::pushvalue(lua_State* L) const {
-  record_lua::reserve_stack(L);
-  lua_createtable(L, 0, 0);
-  for_each_field([&](const char* key, const auto& cell) { cell->push_luavalue_convertUTF8(L, key); });
+void qv_Path::file_system_text::push_lua(lua_State* L, const char* key, const qv_LitsItem_inner<std::string>& cell) {
+  cell.push_luavalue_convertUTF8(L, key);
 }
 
-void qv_Path::set_value_from_luatable(lua_State* L, int index) {
-  record_lua::walk_string_keys(L, index, [&](const std::string& key) {
-    bool matched = false;
-    for_each_field([&](const char* name, const auto& cell) {
-      if (matched || key != name) return;
-      matched = true;
-      cell->set(qv_utility::utf8_to_multi(record_lua::read_text(L, -1)));
-    });
-  });
+void qv_Path::file_system_text::read_lua(lua_State* L, qv_LitsItem_inner<std::string>& cell) {
+  cell.set(qv_utility::utf8_to_multi(record_lua::read_text(L, -1)));
 }
 
-nlohmann::json qv_Path::to_json() const {
-  nlohmann::json out;
-  for_each_field([&](const char* key, const auto& cell) { cell->set_json_convertUtf8(out, key); });
-  return out;
+void qv_Path::file_system_text::write_json(nlohmann::json& out, const char* key,
+                                           const qv_LitsItem_inner<std::string>& cell) {
+  cell.set_json_convertUtf8(out, key);
 }
+
+void qv_Path::file_system_text::read_json(const nlohmann::json& source, const char* key,
+                                          qv_LitsItem_inner<std::string>& cell) {
+  cell.set_value_from_json_convertMultibyte(source, key);
+}
+
+template class qv_Record<qv_Path>;
 
 }  // namespace qv_object

@@ -2,11 +2,11 @@
 // One peak sample of a host media item: one per millisecond of the item.
 #include <nlohmann/json.hpp>
 
-#include "core/values/qv_List.h"
+#include "core/values/qv_Record.h"
 
 namespace qv_object {
 
-class qv_Peak : public qv_List {
+class qv_Peak : public qv_Record<qv_Peak> {
  public:
   qv_cell<double> Time = make_cell<double>();     // seconds from the item start
   qv_cell<double> MaxPeak = make_cell<double>();  // dB of the magnitude
@@ -16,23 +16,15 @@ class qv_Peak : public qv_List {
   qv_cell<double> PointVol = make_cell<double>();
 
   qv_Peak() = default;
-  qv_Peak(const qv_Peak&) = default;  // shares the cells
-  qv_Peak& operator=(const qv_Peak&) = default;
-  explicit qv_Peak(const nlohmann::json& source);
-  ~qv_Peak() = default;
+  explicit qv_Peak(const nlohmann::json& source) { read_json(source); }
 
-  void pushvalue(lua_State* L) const override;
-  void set_value_from_luatable(lua_State* L, int index) override;
-  nlohmann::json to_json() const override;
-
-  template <typename F>
-  void for_each_field(F&& f) const {
-    f("Time", Time);
-    f("MaxPeak", MaxPeak);
-    f("MinPeak", MinPeak);
-    f("Frequency", Frequency);
-    f("Pos", Pos);
-    f("PointVol", PointVol);
+  static constexpr auto fields() {
+    return std::make_tuple(make_field("Time", &qv_Peak::Time),
+                           make_field("MaxPeak", &qv_Peak::MaxPeak),
+                           make_field("MinPeak", &qv_Peak::MinPeak),
+                           make_field("Frequency", &qv_Peak::Frequency),
+                           make_field("Pos", &qv_Peak::Pos),
+                           make_field("PointVol", &qv_Peak::PointVol));
   }
 };
 

@@ -6,12 +6,6 @@
 
 namespace qv_object {
 
-qv_WwiseObject::qv_WwiseObject(const nlohmann::json& source) { record_lua::read_record_json(*this, source); }
-
-void qv_WwiseObject::pushvalue(lua_State* L) const { record_lua::push_record(*this, L); }
-
-void qv_WwiseObject::set_value_from_luatable(lua_State* L, int index) { record_lua::read_record(*this, L, index); }
-
-nlohmann::json qv_WwiseObject::to_json() const { return record_lua::record_to_json(*this); }
+template class qv_Record<qv_WwiseObject>;
 
 }  // namespace qv_object

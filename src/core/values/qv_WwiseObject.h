@@ -5,11 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/values/qv_List.h"
+#include "core/values/qv_Record.h"
 
 namespace qv_object {
 
-class qv_WwiseObject : public qv_List {
+class qv_WwiseObject : public qv_Record<qv_WwiseObject> {
  public:
   qv_cell<std::string> ID = make_cell<std::string>();
   qv_cell<std::string> Name = make_cell<std::string>();
@@ -42,47 +42,38 @@ class qv_WwiseObject : public qv_List {
   qv_cell<std::string> Language = make_cell<std::string>();
 
   qv_WwiseObject() = default;  // every field a new, unset cell
-  qv_WwiseObject(const qv_WwiseObject&) = default;             // shares the cells
-  qv_WwiseObject& operator=(const qv_WwiseObject&) = default;  // shares the cells
-  explicit qv_WwiseObject(const nlohmann::json& source);
-  ~qv_WwiseObject() = default;
+  explicit qv_WwiseObject(const nlohmann::json& source) { read_json(source); }
 
-  void pushvalue(lua_State* L) const override;
-  void set_value_from_luatable(lua_State* L, int index) override;
-  nlohmann::json to_json() const override;
-
-  // Calls f(key, cell) for every field, in declaration order.
-  template <typename F>
-  void for_each_field(F&& f) const {
-    f("ID", ID);
-    f("Name", Name);
-    f("Type", Type);
-    f("Path", Path);
-    f("ParentID", ParentID);
-    f("ParentName", ParentName);
-    f("Volume", Volume);
-    f("BusVolume", BusVolume);
-    f("OutputBusVolume", OutputBusVolume);
-    f("MakeUpGain", MakeUpGain);
-    f("Pitch", Pitch);
-    f("Lowpass", Lowpass);
-    f("Highpass", Highpass);
-    f("OutputBusLowpass", OutputBusLowpass);
-    f("OutputBusHighpass", OutputBusHighpass);
-    f("InitialDelay", InitialDelay);
-    f("IsStreamingEnabled", IsStreamingEnabled);
-    f("IsNonCachable", IsNonCachable);
-    f("IsZeroLatency", IsZeroLatency);
-    f("PreFetchLength", PreFetchLength);
-    f("VolumeOffset", VolumeOffset);
-    f("UserAuxSendVolume", UserAuxSendVolume);
-    f("UserAuxSendVolume0", UserAuxSendVolume0);
-    f("UserAuxSendVolume1", UserAuxSendVolume1);
-    f("UserAuxSendVolume2", UserAuxSendVolume2);
-    f("UserAuxSendVolume3", UserAuxSendVolume3);
-    f("OutputBusID", OutputBusID);
-    f("OutputBusName", OutputBusName);
-    f("Language", Language);
+  static constexpr auto fields() {
+    return std::make_tuple(make_field("ID", &qv_WwiseObject::ID),
+                           make_field("Name", &qv_WwiseObject::Name),
+                           make_field("Type", &qv_WwiseObject::Type),
+                           make_field("Path", &qv_WwiseObject::Path),
+                           make_field("ParentID", &qv_WwiseObject::ParentID),
+                           make_field("ParentName", &qv_WwiseObject::ParentName),
+                           make_field("Volume", &qv_WwiseObject::Volume),
+                           make_field("BusVolume", &qv_WwiseObject::BusVolume),
+                           make_field("OutputBusVolume", &qv_WwiseObject::OutputBusVolume),
+                           make_field("MakeUpGain", &qv_WwiseObject::MakeUpGain),
+                           make_field("Pitch", &qv_WwiseObject::Pitch),
+                           make_field("Lowpass", &qv_WwiseObject::Lowpass),
+                           make_field("Highpass", &qv_WwiseObject::Highpass),
+                           make_field("OutputBusLowpass", &qv_WwiseObject::OutputBusLowpass),
+                           make_field("OutputBusHighpass", &qv_WwiseObject::OutputBusHighpass),
+                           make_field("InitialDelay", &qv_WwiseObject::InitialDelay),
+                           make_field("IsStreamingEnabled", &qv_WwiseObject::IsStreamingEnabled),
+                           make_field("IsNonCachable", &qv_WwiseObject::IsNonCachable),
+                           make_field("IsZeroLatency", &qv_WwiseObject::IsZeroLatency),
+                           make_field("PreFetchLength", &qv_WwiseObject::PreFetchLength),
+                           make_field("VolumeOffset", &qv_WwiseObject::VolumeOffset),
+                           make_field("UserAuxSendVolume", &qv_WwiseObject::UserAuxSendVolume),
+                           make_field("UserAuxSendVolume0", &qv_WwiseObject::UserAuxSendVolume0),
+                           make_field("UserAuxSendVolume1", &qv_WwiseObject::UserAuxSendVolume1),
+                           make_field("UserAuxSendVolume2", &qv_WwiseObject::UserAuxSendVolume2),
+                           make_field("UserAuxSendVolume3", &qv_WwiseObject::UserAuxSendVolume3),
+                           make_field("OutputBusID", &qv_WwiseObject::OutputBusID),
+                           make_field("OutputBusName", &qv_WwiseObject::OutputBusName),
+                           make_field("Language", &qv_WwiseObject::Language));
   }
 };
 

@@ -7,11 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/values/qv_List.h"
+#include "core/values/qv_Record.h"
 
 namespace qv_object {
 
-class qv_WwiseState : public qv_List {
+class qv_WwiseState : public qv_Record<qv_WwiseState> {
  public:
   // As the work-unit reader fills them: ID and Name identify the state a custom state refers
   // to, CustomStateID and CustomStateName the custom state itself, ShortID is its short id.
@@ -56,12 +56,9 @@ class qv_WwiseState : public qv_List {
   qv_cell<double> Volume = make_cell<double>();
 
   qv_WwiseState() = default;
-  qv_WwiseState(const qv_WwiseState&) = default;  // shares the cells
-  qv_WwiseState& operator=(const qv_WwiseState&) = default;
   // int16 properties are read like int ones ("int" or "double") and keep their low 16 bits,
   // so a state written to JSON reads back whole.
-  explicit qv_WwiseState(const nlohmann::json& source);
-  ~qv_WwiseState() = default;
+  explicit qv_WwiseState(const nlohmann::json& source) { read_json(source); }
 
   // Fills the property `name` from its work-unit text: bool from "True"/"true" (anything else
   // is false), integers and reals by the standard parse of the text's start. An unknown or
@@ -69,64 +66,52 @@ class qv_WwiseState : public qv_List {
   // of range, throws std::invalid_argument / std::out_of_range and leaves the cell as it was.
   void set_property(std::string name, std::string text);
 
-  void pushvalue(lua_State* L) const override;
-  void set_value_from_luatable(lua_State* L, int index) override;
-  nlohmann::json to_json() const override;
-
-  template <typename F>
-  void for_each_field(F&& f) const {
-    for_each_identifier(f);
-    for_each_property(f);
-  }
-  template <typename F>
-  void for_each_identifier(F&& f) const {
-    f("ID", ID);
-    f("Name", Name);
-    f("CustomStateName", CustomStateName);
-    f("CustomStateID", CustomStateID);
-    f("ShortID", ShortID);
-  }
-  template <typename F>
-  void for_each_property(F&& f) const {
-    f("BypassEffect", BypassEffect);
-    f("BypassEffect0", BypassEffect0);
-    f("BypassEffect1", BypassEffect1);
-    f("BypassEffect2", BypassEffect2);
-    f("BypassEffect3", BypassEffect3);
-    f("GameAuxSendHPF", GameAuxSendHPF);
-    f("GameAuxSendLPF", GameAuxSendLPF);
-    f("GameAuxSendVolume", GameAuxSendVolume);
-    f("Highpass", Highpass);
-    f("InitialDelay", InitialDelay);
-    f("Lowpass", Lowpass);
-    f("MakeUpGain", MakeUpGain);
-    f("MidiTransposition", MidiTransposition);
-    f("MidiVelocityOffset", MidiVelocityOffset);
-    f("OutputBusHighpass", OutputBusHighpass);
-    f("OutputBusLowpass", OutputBusLowpass);
-    f("OutputBusVolume", OutputBusVolume);
-    f("Pitch", Pitch);
-    f("Priority", Priority);
-    f("ReflectionsVolume", ReflectionsVolume);
-    f("UserAuxSendHPF0", UserAuxSendHPF0);
-    f("UserAuxSendHPF1", UserAuxSendHPF1);
-    f("UserAuxSendHPF2", UserAuxSendHPF2);
-    f("UserAuxSendHPF3", UserAuxSendHPF3);
-    f("UserAuxSendLPF0", UserAuxSendLPF0);
-    f("UserAuxSendLPF1", UserAuxSendLPF1);
-    f("UserAuxSendLPF2", UserAuxSendLPF2);
-    f("UserAuxSendLPF3", UserAuxSendLPF3);
-    f("UserAuxSendVolume0", UserAuxSendVolume0);
-    f("UserAuxSendVolume1", UserAuxSendVolume1);
-    f("UserAuxSendVolume2", UserAuxSendVolume2);
-    f("UserAuxSendVolume3", UserAuxSendVolume3);
-    f("Volume", Volume);
+  // The five identifiers (the texts) first, then the properties.
+  static constexpr auto fields() {
+    return std::make_tuple(make_field("ID", &qv_WwiseState::ID),
+                           make_field("Name", &qv_WwiseState::Name),
+                           make_field("CustomStateName", &qv_WwiseState::CustomStateName),
+                           make_field("CustomStateID", &qv_WwiseState::CustomStateID),
+                           make_field("ShortID", &qv_WwiseState::ShortID),
+                           make_field("BypassEffect", &qv_WwiseState::BypassEffect),
+                           make_field("BypassEffect0", &qv_WwiseState::BypassEffect0),
+                           make_field("BypassEffect1", &qv_WwiseState::BypassEffect1),
+                           make_field("BypassEffect2", &qv_WwiseState::BypassEffect2),
+                           make_field("BypassEffect3", &qv_WwiseState::BypassEffect3),
+                           make_field("GameAuxSendHPF", &qv_WwiseState::GameAuxSendHPF),
+                           make_field("GameAuxSendLPF", &qv_WwiseState::GameAuxSendLPF),
+                           make_field("GameAuxSendVolume", &qv_WwiseState::GameAuxSendVolume),
+                           make_field("Highpass", &qv_WwiseState::Highpass),
+                           make_field("InitialDelay", &qv_WwiseState::InitialDelay),
+                           make_field("Lowpass", &qv_WwiseState::Lowpass),
+                           make_field("MakeUpGain", &qv_WwiseState::MakeUpGain),
+                           make_field("MidiTransposition", &qv_WwiseState::MidiTransposition),
+                           make_field("MidiVelocityOffset", &qv_WwiseState::MidiVelocityOffset),
+                           make_field("OutputBusHighpass", &qv_WwiseState::OutputBusHighpass),
+                           make_field("OutputBusLowpass", &qv_WwiseState::OutputBusLowpass),
+                           make_field("OutputBusVolume", &qv_WwiseState::OutputBusVolume),
+                           make_field("Pitch", &qv_WwiseState::Pitch),
+                           make_field("Priority", &qv_WwiseState::Priority),
+                           make_field("ReflectionsVolume", &qv_WwiseState::ReflectionsVolume),
+                           make_field("UserAuxSendHPF0", &qv_WwiseState::UserAuxSendHPF0),
+                           make_field("UserAuxSendHPF1", &qv_WwiseState::UserAuxSendHPF1),
+                           make_field("UserAuxSendHPF2", &qv_WwiseState::UserAuxSendHPF2),
+                           make_field("UserAuxSendHPF3", &qv_WwiseState::UserAuxSendHPF3),
+                           make_field("UserAuxSendLPF0", &qv_WwiseState::UserAuxSendLPF0),
+                           make_field("UserAuxSendLPF1", &qv_WwiseState::UserAuxSendLPF1),
+                           make_field("UserAuxSendLPF2", &qv_WwiseState::UserAuxSendLPF2),
+                           make_field("UserAuxSendLPF3", &qv_WwiseState::UserAuxSendLPF3),
+                           make_field("UserAuxSendVolume0", &qv_WwiseState::UserAuxSendVolume0),
+                           make_field("UserAuxSendVolume1", &qv_WwiseState::UserAuxSendVolume1),
+                           make_field("UserAuxSendVolume2", &qv_WwiseState::UserAuxSendVolume2),
+                           make_field("UserAuxSendVolume3", &qv_WwiseState::UserAuxSendVolume3),
+                           make_field("Volume", &qv_WwiseState::Volume));
   }
 };
 
 using qv_WwiseStateList = std::shared_ptr<std::vector<qv_WwiseState>>;
 
-class qv_WwiseStateGroup : public qv_List {
+class qv_WwiseStateGroup : public qv_Record<qv_WwiseStateGroup> {
  public:
   qv_cell<std::string> ID = make_cell<std::string>();
   qv_cell<std::string> Name = make_cell<std::string>();
@@ -134,19 +119,28 @@ class qv_WwiseStateGroup : public qv_List {
   qv_cell<qv_WwiseStateList> State = make_cell<qv_WwiseStateList>();
 
   qv_WwiseStateGroup() = default;
-  qv_WwiseStateGroup(const qv_WwiseStateGroup&) = default;  // shares the cells and the list
-  qv_WwiseStateGroup& operator=(const qv_WwiseStateGroup&) = default;
-  explicit qv_WwiseStateGroup(const nlohmann::json& source);
-  ~qv_WwiseStateGroup() = default;
-
-  void pushvalue(lua_State* L) const override;
-  // "State" entries are appended to the list; its set flag is left as it was.
-  void set_value_from_luatable(lua_State* L, int index) override;
-  nlohmann::json to_json() const override;
+  explicit qv_WwiseStateGroup(const nlohmann::json& source) { read_json(source); }
 
   // The groups of the Lua array at the absolute stack index `index`; the walk ends at the
   // first key that is not a number or value that is not a table.
   static std::vector<qv_WwiseStateGroup> get_arg_array(lua_State* L, int index);
+
+  // Lua: always pushed, as the array of the states' tables; the states of a "State" table are
+  // appended (whatever its keys, up to its first value that is not a table). JSON: written
+  // when set, as the array of the states' forms (null when empty); the states of a "State"
+  // array are appended. Reading never changes the set flag.
+  struct state_list {
+    static void push_lua(lua_State* L, const char* key, const qv_LitsItem_inner<qv_WwiseStateList>& cell);
+    static void read_lua(lua_State* L, qv_LitsItem_inner<qv_WwiseStateList>& cell);
+    static void write_json(nlohmann::json& out, const char* key, const qv_LitsItem_inner<qv_WwiseStateList>& cell);
+    static void read_json(const nlohmann::json& source, const char* key, qv_LitsItem_inner<qv_WwiseStateList>& cell);
+  };
+
+  static constexpr auto fields() {
+    return std::make_tuple(make_field("ID", &qv_WwiseStateGroup::ID),
+                           make_field("Name", &qv_WwiseStateGroup::Name),
+                           make_field<state_list>("State", &qv_WwiseStateGroup::State));
+  }
 };
 
 }  // namespace qv_object

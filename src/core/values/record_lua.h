@@ -1,9 +1,12 @@
 #pragma once
-// Lua and JSON forms shared by the records and the Lua list helpers of the front ends. It includes
-// Lua, so every source that includes it must include <lua.hpp> itself as well (that include
-// is what makes the build compile the source once per Lua version).
+// The Lua and JSON forms of the records: the general forms of the value types, the operations
+// of the record base and the Lua lists of records. It includes Lua, so every source that
+// includes it must include <lua.hpp> itself as well (that include is what makes the build
+// compile the source once per Lua version). A record's source file instantiates its base
+// here: `template class qv_Record<TheRecord>;`.
 #include <lua.hpp>
 
+#include <map>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -12,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/values/qv_List.h"
+#include "core/values/qv_Record.h"
 
 namespace qv_object {
 namespace record_lua {
@@ -81,33 +85,6 @@ void walk_string_keys(lua_State* L, int index, OnEntry&& on_entry) {
   }
 }
 
-// The general forms, for records whose fields are all of the general kinds.
-template <typename Record>
-void push_record(const Record& record, lua_State* L) {
-  reserve_stack(L);
-  lua_createtable(L, 0, 0);
-  record.for_each_field([&](const char* key, const auto& cell) { push_field(L, key, *cell); });
-}
-
-// Reads the value on top of the stack into the field named `key`, by the field's type, and
-// marks it set; false when no field has that name.
-template <typename Record>
-bool read_named_field(Record& record, lua_State* L, const std::string& key) {
-  bool matched = false;
-  record.for_each_field([&](const char* name, const auto& cell) {
-    if (matched || key != name) return;
-    matched = true;
-    read_value(L, -1, cell->value);
-    cell->is_set = true;
-  });
-  return matched;
-}
-
-template <typename Record>
-void read_record(Record& record, lua_State* L, int index) {
-  walk_string_keys(L, index, [&](const std::string& key) { read_named_field(record, L, key); });
-}
-
 // Walks the table at `index` in traversal order: each value that is a table becomes a default
 // Record filled from it and appended to `out`. The walk ends at the first value that is not a
 // table or, with number_keys_only, at the first key that is not a number; that entry is
@@ -153,17 +130,92 @@ void push_record_array(lua_State* L, const List& list) {
   }
 }
 
+// Pushes a new table: each key of the map mapped to its text, in key order.
+void push_text_map(lua_State* L, const std::map<std::string, std::string>& texts);
+
+}  // namespace record_lua
+
+// ---- the general forms ---------------------------------------------------------------------
+
+template <typename T>
+void general_form::push_lua(lua_State* L, const char* key, const qv_LitsItem_inner<T>& cell) {
+  record_lua::push_field(L, key, cell);
+}
+
+template <typename T>
+void general_form::read_lua(lua_State* L, qv_LitsItem_inner<T>& cell) {
+  if constexpr (std::is_pointer_v<T>) {
+    cell.set(static_cast<T>(record_lua::read_userdata(L, -1)));
+  } else {
+    T value{};
+    record_lua::read_value(L, -1, value);
+    cell.set(std::move(value));
+  }
+}
+
+template <typename T>
+void general_form::write_json(nlohmann::json& out, const char* key, const qv_LitsItem_inner<T>& cell) {
+  cell.set_json(out, key, std::string());
+}
+
+template <typename T>
+void general_form::read_json(const nlohmann::json& source, const char* key, qv_LitsItem_inner<T>& cell) {
+  if constexpr (std::is_same_v<T, short>) {
+    qv_LitsItem_inner<int> wide;
+    set_json_value(&wide, key, source);
+    if (wide.is_set) cell.set(low_16_bits(wide.value));
+  } else {
+    set_json_value(&cell, key, source);
+  }
+}
+
+// ---- the record base -----------------------------------------------------------------------
+
 template <typename Record>
-nlohmann::json record_to_json(const Record& record) {
-  nlohmann::json out;
-  record.for_each_field([&](const char* key, const auto& cell) { cell->set_json(out, key, std::string()); });
+void qv_Record<Record>::pushvalue(lua_State* L) const {
+  record_lua::reserve_stack(L);
+  lua_createtable(L, 0, 0);
+  for_each_row([&](const auto& row) {
+    using Form = typename std::decay_t<decltype(row)>::form;
+    Form::push_lua(L, row.key, *(self().*row.cell));
+  });
+}
+
+template <typename Record>
+void qv_Record<Record>::set_value_from_luatable(lua_State* L, int index) {
+  if (lua_type(L, index) != LUA_TTABLE) return;
+  record_lua::walk_string_keys(L, index, [&](const std::string& key) {
+    // The first row with that key reads the value; a key of no row is passed over.
+    std::apply(
+        [&](const auto&... rows) {
+          const auto read_if_named = [&](const auto& row) {
+            if (key != row.key) return false;
+            using Form = typename std::decay_t<decltype(row)>::form;
+            Form::read_lua(L, *(self().*row.cell));
+            return true;
+          };
+          static_cast<void>((read_if_named(rows) || ...));
+        },
+        Record::fields());
+  });
+}
+
+template <typename Record>
+nlohmann::json qv_Record<Record>::to_json() const {
+  nlohmann::json out;  // stays null while no field is set
+  for_each_row([&](const auto& row) {
+    using Form = typename std::decay_t<decltype(row)>::form;
+    Form::write_json(out, row.key, *(self().*row.cell));
+  });
   return out;
 }
 
 template <typename Record>
-void read_record_json(Record& record, const nlohmann::json& source) {
-  record.for_each_field([&](const char* key, const auto& cell) { set_json_value(cell.get(), key, source); });
+void qv_Record<Record>::read_json(const nlohmann::json& source) {
+  for_each_row([&](const auto& row) {
+    using Form = typename std::decay_t<decltype(row)>::form;
+    Form::read_json(source, row.key, *(self().*row.cell));
+  });
 }
 
-}  // namespace record_lua
 }  // namespace qv_object

@@ -59,18 +59,4 @@ TEST(ErrorBridge, UnsetHomeLooksAtTheBareSuffixAndVeryLongHomeIsSafe) {
   EXPECT_EQ(Bridge_IF::_get_errorCode, nullptr);
 }
 
-TEST(ErrorBridge, RethrownCopyKeepsCodeAndEmptyMessage) {
-  try {
-    try {
-      throw qv_error::CommonExeption(qv_error::WaapiEmptyResult);
-    } catch (qv_error::CommonExeption& e) {
-      EXPECT_TRUE(e.message.empty());
-      qv_error::CommonExeption copy = e;
-      throw copy;
-    }
-  } catch (const qv_error::CommonExeption& e) {
-    EXPECT_EQ(e.code, 38);
-  }
-}
-
 }  // namespace

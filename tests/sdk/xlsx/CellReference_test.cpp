@@ -28,8 +28,22 @@ TEST(CellReference, RefusesTextsThatAreNoAddressAndCellsOutsideTheSheet) {
 }
 
 TEST(CellReference, LongColumnLettersDoNotWrapToASmallColumn) {
-  // 16 bits would make "CRXQ" (65537) column A; the layer keeps the true size so it can be refused.
-  EXPECT_EQ(xlsx::CellReference::columnAsNumber("CRXQ"), 65537u);
+  // Each of these lands on a column inside the sheet when cut to the 16 bits a column is
+  // stored in (shown after the number); the layer gives the true number so callers can
+  // refuse it, and refuses it in an address.
+  const struct {
+    const char* letters;
+    uint32_t number;
+  } cases[] = {
+      {"CRXQ", 65537},         // 1, "A"
+      {"CRYR", 65564},         // 28, "AB"
+      {"ZZZZZZ", 321272406},   // 14934
+      {"AAAAAAA", 321272407},  // 14935
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(xlsx::CellReference::columnAsNumber(c.letters), c.number) << c.letters;
+    EXPECT_THROW(xlsx::CellReference{std::string(c.letters) + "1"}, xlsx::Error) << c.letters;
+  }
   EXPECT_GT(xlsx::CellReference::columnAsNumber("ZZZZZZZZZZZZ"), 65535u);
   EXPECT_THROW(xlsx::CellReference::columnAsNumber("a"), xlsx::Error);
 }

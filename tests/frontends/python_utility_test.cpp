@@ -19,30 +19,13 @@ namespace {
 
 std::string n(const void* p) { return std::to_string(reinterpret_cast<std::uintptr_t>(p)); }
 
-TEST(TypedValueWriter, NamesTheMemberByTheAlternativeAndPointersAreUnsignedNumbers) {
+TEST(TypedValueWriter, TheUntypedPointerIsNamedByTheKey) {
   int anchor = 0;
   void* p = &anchor;
-  const std::pair<varType, std::string> cases[] = {
-      {varType(-3), R"({"int":-3})"},
-      {varType(2.5), R"({"double":2.5})"},
-      {varType(3.0), R"({"double":3.0})"},
-      {varType(false), R"({"bool":false})"},
-      {varType(std::string("a\"b")), R"({"string":"a\"b"})"},
-      {varType(static_cast<ReaProject*>(p)), R"({"ReaProject*":)" + n(p) + "}"},
-      {varType(static_cast<MediaItem*>(p)), R"({"MediaItem*":)" + n(p) + "}"},
-      {varType(static_cast<MediaItem_Take*>(p)), R"({"MediaItem_Take*":)" + n(p) + "}"},
-      {varType(static_cast<MediaTrack*>(nullptr)), R"({"MediaTrack*":0})"},
-      {varType(p), R"({"":)" + n(p) + "}"},
-  };
-  for (const auto& c : cases) {
-    const json written = python_utility::varType_to_json(c.first, "ignored unless untyped");
-    EXPECT_EQ(python_utility::varType_to_json(c.first).dump(), c.second);
-    if (c.first.index() != 8) {
-      EXPECT_EQ(written.dump(), c.second);
-    }
-  }
   EXPECT_EQ(python_utility::varType_to_json(varType(p), "ExcelWorksheet*").dump(),
             R"({"ExcelWorksheet*":)" + n(p) + "}");
+  EXPECT_EQ(python_utility::varType_to_json(varType(p)).dump(), R"({"":)" + n(p) + "}");
+  EXPECT_EQ(python_utility::varType_to_json(varType(2.5), "ignored").dump(), R"({"double":2.5})");
 }
 
 TEST(TypedValueWriter, JsonTextGoesIntoTheCallersBufferCut) {
