@@ -146,7 +146,12 @@ std::optional<nlohmann::json> FakeProject::accessor(const FakeObject& object, co
       targetId = object.parent;
     } else {
       auto ref = object.references.find(head);
-      if (ref == object.references.end()) return std::nullopt;
+      if (ref == object.references.end()) {
+        // A head with an object value of its own ("audioSourceLanguage"): read the member.
+        auto value = accessor(object, head, versionYear);
+        if (!value || !value->is_object() || !value->contains(tail)) return std::nullopt;
+        return (*value)[tail];
+      }
       targetId = ref->second;
     }
     const FakeObject* target = by_id(targetId);
@@ -179,6 +184,10 @@ std::optional<nlohmann::json> FakeProject::accessor(const FakeObject& object, co
   if (iequals(expr, "language")) {
     if (object.language.empty()) return std::nullopt;
     return nlohmann::json(object.language);
+  }
+  if (iequals(expr, "audioSourceLanguage")) {
+    if (object.language.empty()) return std::nullopt;
+    return nlohmann::json{{"name", object.language}};
   }
   // The zero-latency property is spelt "IsZeroLantency" before Wwise 2022.
   std::string property = expr;

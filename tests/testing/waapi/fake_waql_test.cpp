@@ -84,6 +84,18 @@ TEST_F(FakeWaqlTest, AccessorsAnswerTypedValuesAndLeaveOutWhatIsMissing) {
   EXPECT_FALSE(project.accessor(*hello, "IsZeroLatency", 2021));
 }
 
+TEST_F(FakeWaqlTest, DottedAccessorsReadObjectValuedAccessorsAndUnsetReferencesAreAbsent) {
+  const auto* source = project.find(kHelloSource);
+  const auto* hello = project.find(kHello);
+  ASSERT_TRUE(source != nullptr && hello != nullptr);
+  EXPECT_EQ(*project.accessor(*source, "audioSourceLanguage.name", 2023), "English(US)");
+  EXPECT_EQ(*project.accessor(*source, "workunit.name", 2023), "Default Work Unit");
+  EXPECT_FALSE(project.accessor(*hello, "audioSourceLanguage.name", 2023));  // a Sound has no language
+  EXPECT_FALSE(project.accessor(*source, "audioSourceLanguage.id", 2023));
+  EXPECT_EQ(*project.accessor(*hello, "UserAuxSend0.name", 2023), "Reverb");
+  EXPECT_FALSE(project.accessor(*hello, "UserAuxSend1.id", 2023));  // a send never set
+}
+
 TEST_F(FakeWaqlTest, BadFixtureIsRefused) {
   EXPECT_THROW(project.load(nlohmann::json::parse(R"({"objects":[]})")), std::exception);
   EXPECT_THROW(project.load(nlohmann::json::parse(
