@@ -185,6 +185,7 @@ void install_core_procedures(FakeWaapiServer& server) {
                          return std::optional<nlohmann::json>(std::move(reply));
                        });
   install_edit_procedures(server);
+  install_switch_procedures(server);
 }
 
 }  // namespace fern_test
