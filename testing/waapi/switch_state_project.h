@@ -10,13 +10,12 @@ const nlohmann::json& switch_state_project();
 
 namespace switch_state {
 
-// Work units of the Actor-Mixer Hierarchy and the files Wwise reports for them ("Y:" is the
-// user's home folder, "Z:" the file-system root).
+// Work units of the Actor-Mixer Hierarchy. Their files ("Y:" is the user's home folder, "Z:"
+// the file-system root): Default Work Unit and Hero (in the folder Characters) under
+// Y:\fern\Actor-Mixer Hierarchy\, Shared at Z:\Volumes\Data\fern\Shared.wwu, and Loose at a
+// path without drive or folder ("Loose.wwu").
 inline constexpr char kDefaultWorkUnit[] = "{A1000000-0000-0000-0000-000000000011}";
-inline constexpr char kDefaultWorkUnitFile[] = "Y:\\fern\\Actor-Mixer Hierarchy\\Default Work Unit.wwu";
-inline constexpr char kHeroWorkUnitFile[] = "Y:\\fern\\Actor-Mixer Hierarchy\\Characters\\Hero.wwu";  // in a folder
-inline constexpr char kSharedWorkUnitFile[] = "Z:\\Volumes\\Data\\fern\\Shared.wwu";
-inline constexpr char kLooseWorkUnitFile[] = "Loose.wwu";  // no drive, no folder
+inline constexpr char kHeroWorkUnit[] = "{A1000000-0000-0000-0000-000000000013}";
 
 // In Default Work Unit.
 inline constexpr char kVoices[] = "{F1000000-0000-0000-0000-000000000001}";      // actor-mixer

@@ -19,207 +19,93 @@ using namespace fern_test::switch_state;
 using namespace qv_api::Wwise;
 using nlohmann::json;
 
-// The Actor-Mixer work unit as Wwise writes it: each object's own PropertyList, ReferenceList
-// and ChildrenList come before its StateInfo, so the objects below it (and their states) come
-// first in the file.
-const char* const kDefaultWorkUnitXml = R"XML(<?xml version="1.0" encoding="utf-8"?>
-<WwiseDocument Type="WorkUnit" ID="{A1000000-0000-0000-0000-000000000011}" SchemaVersion="110">
-	<AudioObjects>
-		<WorkUnit Name="Default Work Unit" ID="{A1000000-0000-0000-0000-000000000011}" PersistMode="Standalone">
-			<ChildrenList>
-				<ActorMixer Name="Voices" ID="{F1000000-0000-0000-0000-000000000001}" ShortID="101">
-					<PropertyList>
-						<Property Name="Volume" Type="Real64">
-							<ValueList>
-								<Value>-2</Value>
-							</ValueList>
-						</Property>
-					</PropertyList>
-					<ReferenceList>
-						<Reference Name="OutputBus">
-							<ObjectRef Name="Master Audio Bus" ID="{B0000000-0000-0000-0000-000000000001}" WorkUnitID="{A1000000-0000-0000-0000-0000000000B1}"/>
-						</Reference>
-					</ReferenceList>
-					<ChildrenList>
-						<Sound Name="Hello" ID="{F1000000-0000-0000-0000-000000000002}" ShortID="102">
-							<StateInfo>
-								<StateGroupList>
-									<StateGroupInfo>
-										<StateGroupRef Name="Weather" ID="{F3000000-0000-0000-0000-00000000000A}"/>
-									</StateGroupInfo>
-								</StateGroupList>
-								<CustomStateList>
-									<CustomState>
-										<StateRef Name="Rain" ID="{F3000000-0000-0000-0000-00000000000C}"/>
-										<CustomState Name="" ID="{C5000000-0000-0000-0000-000000000001}" ShortID="501">
-											<PropertyList>
-												<Property Name="Volume" Type="Real64" Value="-6"/>
-												<Property Name="MakeUpGain" Type="Real64" Value="2.5"/>
-											</PropertyList>
-										</CustomState>
-									</CustomState>
-								</CustomStateList>
-							</StateInfo>
-						</Sound>
-					</ChildrenList>
-					<StateInfo>
-						<StateGroupList>
-							<StateGroupInfo>
-								<StateGroupRef Name="Health" ID="{F3000000-0000-0000-0000-000000000001}"/>
-							</StateGroupInfo>
-							<StateGroupInfo>
-								<StateGroupRef Name="Quiet" ID="{F3000000-0000-0000-0000-00000000000E}"/>
-							</StateGroupInfo>
-						</StateGroupList>
-						<CustomStateList>
-							<CustomState>
-								<StateRef Name="High" ID="{F3000000-0000-0000-0000-000000000004}"/>
-								<CustomState Name="" ID="{C5000000-0000-0000-0000-000000000002}" ShortID="502">
-									<PropertyList>
-										<Property Name="Volume" Type="Real64" Value="-3"/>
-										<Property Name="Pitch" Type="int32" Value="200"/>
-										<Property Name="Lowpass" Type="int16" Value="10"/>
-										<Property Name="BypassEffect" Type="bool" Value="True"/>
-									</PropertyList>
-								</CustomState>
-							</CustomState>
-							<CustomState>
-								<StateRef Name="Low" ID="{F3000000-0000-0000-0000-000000000003}"/>
-								<CustomState Name="Quieter" ID="{C5000000-0000-0000-0000-000000000003}" ShortID="503">
-									<PropertyList>
-										<Property Name="Volume" Type="Real64" Value="-6"/>
-									</PropertyList>
-								</CustomState>
-							</CustomState>
-							<CustomState>
-								<StateRef Name="Low" ID="{F3000000-0000-0000-0000-000000000003}"/>
-								<CustomState Name="" ID="{C5000000-0000-0000-0000-000000000004}" ShortID="504">
-									<PropertyList>
-										<Property Name="Volume" Type="Real64" Value="-99"/>
-									</PropertyList>
-								</CustomState>
-							</CustomState>
-							<CustomState>
-								<StateRef Name="Sun" ID="{F3000000-0000-0000-0000-00000000000D}"/>
-								<CustomState Name="" ID="{C5000000-0000-0000-0000-000000000005}" ShortID="505">
-									<PropertyList>
-										<Property Name="Volume" Type="Real64" Value="-1"/>
-									</PropertyList>
-								</CustomState>
-							</CustomState>
-						</CustomStateList>
-					</StateInfo>
-				</ActorMixer>
-				<SwitchContainer Name="Footsteps" ID="{F1000000-0000-0000-0000-000000000003}" ShortID="103">
-					<ChildrenList>
-						<Sound Name="Grass_Step" ID="{F1000000-0000-0000-0000-000000000004}" ShortID="104">
-							<StateInfo>
-								<StateGroupList>
-									<StateGroupInfo>
-										<StateGroupRef Name="Weather" ID="{F3000000-0000-0000-0000-00000000000A}"/>
-									</StateGroupInfo>
-								</StateGroupList>
-								<CustomStateList>
-									<CustomState>
-										<StateRef Name="Sun" ID="{F3000000-0000-0000-0000-00000000000D}"/>
-										<CustomState Name="" ID="{C5000000-0000-0000-0000-000000000006}" ShortID="506">
-											<PropertyList>
-												<Property Name="Highpass" Type="int16" Value="20"/>
-											</PropertyList>
-										</CustomState>
-									</CustomState>
-								</CustomStateList>
-							</StateInfo>
-						</Sound>
-						<Sound Name="Stone_Step" ID="{F1000000-0000-0000-0000-000000000005}" ShortID="105">
-							<StateInfo>
-								<StateGroupList>
-									<StateGroupInfo>
-										<StateGroupRef Name="Health" ID="{F3000000-0000-0000-0000-000000000001}"/>
-									</StateGroupInfo>
-									<StateGroupInfo>
-										<StateGroupRef Name="Health" ID="{F3000000-0000-0000-0000-000000000001}"/>
-									</StateGroupInfo>
-								</StateGroupList>
-							</StateInfo>
-						</Sound>
-					</ChildrenList>
-				</SwitchContainer>
-				<SwitchContainer Name="Ambience" ID="{F1000000-0000-0000-0000-000000000006}" ShortID="106">
-					<ChildrenList>
-						<Sound Name="Rain_Loop" ID="{F1000000-0000-0000-0000-000000000007}" ShortID="107">
-							<StateInfo>
-								<StateGroupList>
-									<StateGroupInfo>
-										<StateGroupRef Name="Nowhere" ID="{F3000000-0000-0000-0000-0000000000FF}"/>
-									</StateGroupInfo>
-								</StateGroupList>
-							</StateInfo>
-						</Sound>
-					</ChildrenList>
-					<StateInfo>
-						<StateGroupList>
-							<StateGroupInfo>
-								<StateGroupRef Name="Weather" ID="{F3000000-0000-0000-0000-00000000000A}"/>
-							</StateGroupInfo>
-						</StateGroupList>
-						<CustomStateList>
-							<CustomState>
-								<StateRef Name="Rain" ID="{F3000000-0000-0000-0000-00000000000C}"/>
-								<CustomState Name="" ID="{C5000000-0000-0000-0000-000000000007}" ShortID="507">
-									<PropertyList>
-										<Property Name="Volume" Type="Real64" Value="-1"/>
-										<Property Name="Pitch" Type="int32" Value="abc"/>
-									</PropertyList>
-								</CustomState>
-							</CustomState>
-						</CustomStateList>
-					</StateInfo>
-				</SwitchContainer>
-			</ChildrenList>
-		</WorkUnit>
-	</AudioObjects>
-</WwiseDocument>
-)XML";
+// ---- work-unit files, shaped as Wwise writes them -----------------------------------------
+
+std::string custom_id(int n) { return "{C5000000-0000-0000-0000-00000000000" + std::to_string(n) + "}"; }
+
+std::string property(const std::string& name, const std::string& type, const std::string& value) {
+  return "<Property Name=\"" + name + "\" Type=\"" + type + "\" Value=\"" + value + "\"/>\n";
+}
+
+// One state's changes: the state it refers to, then the custom state record with its values.
+std::string custom_state(const std::string& stateName, const std::string& stateId, const std::string& customName,
+                         int n, const std::string& properties) {
+  return "<CustomState>\n<StateRef Name=\"" + stateName + "\" ID=\"" + stateId + "\"/>\n<CustomState Name=\"" +
+         customName + "\" ID=\"" + custom_id(n) + "\" ShortID=\"50" + std::to_string(n) + "\">\n<PropertyList>\n" +
+         properties + "</PropertyList>\n</CustomState>\n</CustomState>\n";
+}
+
+std::string state_info(const std::vector<std::pair<std::string, std::string>>& groups, const std::string& customStates) {
+  std::string out = "<StateInfo>\n<StateGroupList>\n";
+  for (const auto& [name, id] : groups) {
+    out += "<StateGroupInfo>\n<StateGroupRef Name=\"" + name + "\" ID=\"" + id + "\"/>\n</StateGroupInfo>\n";
+  }
+  out += "</StateGroupList>\n";
+  if (!customStates.empty()) out += "<CustomStateList>\n" + customStates + "</CustomStateList>\n";
+  return out + "</StateInfo>\n";
+}
+
+std::string children(const std::string& objects) { return "<ChildrenList>\n" + objects + "</ChildrenList>\n"; }
+
+std::string object(const std::string& tag, const std::string& name, const std::string& id, const std::string& body) {
+  return "<" + tag + " Name=\"" + name + "\" ID=\"" + id + "\" ShortID=\"1\">\n" + body + "</" + tag + ">\n";
+}
+
+std::string work_unit_file(const std::string& name, const std::string& id, const std::string& objects) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<WwiseDocument Type=\"WorkUnit\" ID=\"" + id +
+         "\" SchemaVersion=\"110\">\n<AudioObjects>\n<WorkUnit Name=\"" + name + "\" ID=\"" + id +
+         "\" PersistMode=\"Standalone\">\n" + children(objects) + "</WorkUnit>\n</AudioObjects>\n</WwiseDocument>\n";
+}
+
+// The Actor-Mixer default work unit. As in Wwise's files, an object's PropertyList,
+// ReferenceList and ChildrenList come before its StateInfo, so the objects below it, with
+// their states, come first in the file.
+const std::string& default_work_unit_xml() {
+  static const std::string text = work_unit_file(
+      "Default Work Unit", kDefaultWorkUnit,
+      object("ActorMixer", "Voices", kVoices,
+             "<PropertyList>\n<Property Name=\"Volume\" Type=\"Real64\">\n<ValueList>\n<Value>-2</Value>\n"
+             "</ValueList>\n</Property>\n</PropertyList>\n"
+             "<ReferenceList>\n<Reference Name=\"OutputBus\">\n<ObjectRef Name=\"Master Audio Bus\" "
+             "ID=\"{B0000000-0000-0000-0000-000000000001}\" WorkUnitID=\"{B0000000-0000-0000-0000-0000000000B1}\"/>\n"
+             "</Reference>\n</ReferenceList>\n" +
+                 children(object("Sound", "Hello", kHello,
+                                 state_info({{"Weather", kWeather}},
+                                            custom_state("Rain", kRain, "", 1,
+                                                         property("Volume", "Real64", "-6") +
+                                                             property("MakeUpGain", "Real64", "2.5"))))) +
+                 state_info({{"Health", kHealth}, {"Quiet", kQuiet}},
+                            custom_state("High", kHigh, "", 2,
+                                         property("Volume", "Real64", "-3") + property("Pitch", "int32", "200") +
+                                             property("Lowpass", "int16", "10") +
+                                             property("BypassEffect", "bool", "True")) +
+                                custom_state("Low", kLow, "Quieter", 3, property("Volume", "Real64", "-6")) +
+                                custom_state("Low", kLow, "", 4, property("Volume", "Real64", "-99")) +
+                                custom_state("Sun", kSun, "", 5, property("Volume", "Real64", "-1")))) +
+          object("SwitchContainer", "Footsteps", kFootsteps,
+                 children(object("Sound", "Grass_Step", kGrassStep,
+                                 state_info({{"Weather", kWeather}},
+                                            custom_state("Sun", kSun, "", 6, property("Highpass", "int16", "20")))) +
+                          object("Sound", "Stone_Step", kStoneStep,
+                                 state_info({{"Health", kHealth}, {"Health", kHealth}}, "")))) +
+          object("SwitchContainer", "Ambience", kAmbience,
+                 children(object("Sound", "Rain_Loop", kRainLoop,
+                                 state_info({{"Nowhere", "{F3000000-0000-0000-0000-0000000000FF}"}}, ""))) +
+                     state_info({{"Weather", kWeather}},
+                                custom_state("Rain", kRain, "", 7,
+                                             property("Volume", "Real64", "-1") + property("Pitch", "int32", "abc")))));
+  return text;
+}
 
 // A work unit stored in a folder of the hierarchy.
-const char* const kHeroWorkUnitXml = R"XML(<?xml version="1.0" encoding="utf-8"?>
-<WwiseDocument Type="WorkUnit" ID="{A1000000-0000-0000-0000-000000000013}" SchemaVersion="110">
-	<AudioObjects>
-		<WorkUnit Name="Hero" ID="{A1000000-0000-0000-0000-000000000013}" PersistMode="Standalone">
-			<ChildrenList>
-				<ActorMixer Name="Hero_Voice" ID="{F1000000-0000-0000-0000-000000000008}" ShortID="108">
-					<StateInfo>
-						<StateGroupList>
-							<StateGroupInfo>
-								<StateGroupRef Name="Mood" ID="{F3000000-0000-0000-0000-000000000005}"/>
-							</StateGroupInfo>
-						</StateGroupList>
-						<CustomStateList>
-							<CustomState>
-								<StateRef Name="None" ID="{F3000000-0000-0000-0000-000000000006}"/>
-								<CustomState Name="" ID="{C5000000-0000-0000-0000-000000000008}" ShortID="508">
-									<PropertyList>
-										<Property Name="Volume" Type="Real64" Value="-9"/>
-									</PropertyList>
-								</CustomState>
-							</CustomState>
-							<CustomState>
-								<StateRef Name="Calm" ID="{F3000000-0000-0000-0000-000000000009}"/>
-								<CustomState Name="" ID="{C5000000-0000-0000-0000-000000000009}" ShortID="509">
-									<PropertyList>
-										<Property Name="Volume" Type="Real64" Value="-1.5"/>
-									</PropertyList>
-								</CustomState>
-							</CustomState>
-						</CustomStateList>
-					</StateInfo>
-				</ActorMixer>
-			</ChildrenList>
-		</WorkUnit>
-	</AudioObjects>
-</WwiseDocument>
-)XML";
+const std::string& hero_work_unit_xml() {
+  static const std::string text = work_unit_file(
+      "Hero", kHeroWorkUnit,
+      object("ActorMixer", "Hero_Voice", kHeroVoice,
+             state_info({{"Mood", kMood}}, custom_state("None", kMoodNone, "", 8, property("Volume", "Real64", "-9")) +
+                                               custom_state("Calm", kCalm, "", 9, property("Volume", "Real64", "-1.5")))));
+  return text;
+}
 
 class StateFileTest : public fern_test::ConnectedWwiseTest {
  protected:
@@ -229,8 +115,8 @@ class StateFileTest : public fern_test::ConnectedWwiseTest {
     const char* home = std::getenv("HOME");
     savedHome_ = home != nullptr ? home : "";
     home_ = fern_test::empty_home();
-    write("fern/Actor-Mixer Hierarchy/Default Work Unit.wwu", kDefaultWorkUnitXml);
-    write("fern/Actor-Mixer Hierarchy/Characters/Hero.wwu", kHeroWorkUnitXml);
+    write("fern/Actor-Mixer Hierarchy/Default Work Unit.wwu", default_work_unit_xml());
+    write("fern/Actor-Mixer Hierarchy/Characters/Hero.wwu", hero_work_unit_xml());
   }
   void TearDown() override {
     setenv("HOME", savedHome_.c_str(), 1);
@@ -258,7 +144,7 @@ class StateFileTest : public fern_test::ConnectedWwiseTest {
 };
 
 // The JSON form of a state read from the file: its identifiers and the given properties.
-json state(const char* id, const char* name, const char* customId, const char* customName, const char* shortId,
+json state(const char* id, const char* name, const std::string& customId, const char* customName, const char* shortId,
            json properties) {
   json s = {{"ID", {{"string", id}}},
             {"Name", {{"string", name}}},
@@ -273,9 +159,9 @@ json group(const char* id, const char* name, json states) {
 }
 json real(double v) { return {{"double", v}}; }
 
-const json kLowState = state(kLow, "Low", "{C5000000-0000-0000-0000-000000000003}", "Quieter", "503",
+const json kLowState = state(kLow, "Low", custom_id(3), "Quieter", "503",
                              {{"Volume", real(-6)}});
-const json kHighState = state(kHigh, "High", "{C5000000-0000-0000-0000-000000000002}", "", "502",
+const json kHighState = state(kHigh, "High", custom_id(2), "", "502",
                               {{"Volume", real(-3)},
                                {"Pitch", {{"int", 200}}},
                                {"Lowpass", {{"int", 10}}},
@@ -309,7 +195,6 @@ TEST_F(StateFileTest, ReadsTheObjectsOwnStatesInTheOrderOfTheProject) {
 }
 
 TEST_F(StateFileTest, ObjectsGroupsAndPropertiesByCase) {
-  const char* const kRainCustom = "{C5000000-0000-0000-0000-000000000001}";
   const struct {
     const char* name;
     const char* item;
@@ -319,31 +204,31 @@ TEST_F(StateFileTest, ObjectsGroupsAndPropertiesByCase) {
   } cases[] = {
       {"a child's own states", kHello, {}, {},
        json::array({group(kWeather, "Weather",
-                          json::array({state(kRain, "Rain", kRainCustom, "", "501",
+                          json::array({state(kRain, "Rain", custom_id(1), "", "501",
                                              {{"Volume", real(-6)}, {"MakeUpGain", real(2.5)}})}))})},
       {"no state information of its own, though its child has some", kFootsteps, {}, {}, json::array()},
       {"the work unit itself", kDefaultWorkUnit, {}, {}, json::array()},
       {"a child of a switch container", kGrassStep, {}, {},
        json::array({group(kWeather, "Weather",
-                          json::array({state(kSun, "Sun", "{C5000000-0000-0000-0000-000000000006}", "", "506",
+                          json::array({state(kSun, "Sun", custom_id(6), "", "506",
                                              {{"Highpass", {{"int", 20}}}})}))})},
       {"a group named twice, no custom states", kStoneStep, {}, {},
        json::array({group(kHealth, "Health", json::array()), group(kHealth, "Health", json::array())})},
       {"groups limited", kVoices, {"Quiet", "Weather"}, {}, json::array({group(kQuiet, "Quiet", json::array())})},
       {"properties limited", kVoices, {}, {"Volume"},
        json::array({group(kHealth, "Health",
-                          json::array({state(kLow, "Low", "{C5000000-0000-0000-0000-000000000003}", "Quieter",
+                          json::array({state(kLow, "Low", custom_id(3), "Quieter",
                                              "503", {{"Volume", real(-6)}}),
-                                       state(kHigh, "High", "{C5000000-0000-0000-0000-000000000002}", "", "502",
+                                       state(kHigh, "High", custom_id(2), "", "502",
                                              {{"Volume", real(-3)}})})),
                     group(kQuiet, "Quiet", json::array())})},
       {"an unreadable property left out", kAmbience, {}, {"Volume"},
        json::array({group(kWeather, "Weather",
-                          json::array({state(kRain, "Rain", "{C5000000-0000-0000-0000-000000000007}", "", "507",
+                          json::array({state(kRain, "Rain", custom_id(7), "", "507",
                                              {{"Volume", real(-1)}})}))})},
       {"a work unit in a folder, None left out", kHeroVoice, {}, {},
        json::array({group(kMood, "Mood",
-                          json::array({state(kCalm, "Calm", "{C5000000-0000-0000-0000-000000000009}", "", "509",
+                          json::array({state(kCalm, "Calm", custom_id(9), "", "509",
                                              {{"Volume", real(-1.5)}})}))})},
   };
   for (const auto& c : cases) {
@@ -354,7 +239,7 @@ TEST_F(StateFileTest, ObjectsGroupsAndPropertiesByCase) {
 }
 
 TEST_F(StateFileTest, ReadsTheFileGivenAndFindsNothingForObjectsItDoesNotHold) {
-  const std::string copy = write("elsewhere/copy.wwu", kDefaultWorkUnitXml);
+  const std::string copy = write("elsewhere/copy.wwu", default_work_unit_xml());
   EXPECT_EQ(as_json(Wwise_GetStateModificationFromFile(kHello, copy, {}, {})).size(), 1u);
   // Relative to the current directory.
   const fs::path cwd = fs::current_path();
@@ -370,7 +255,7 @@ TEST_F(StateFileTest, ReadsTheFileGivenAndFindsNothingForObjectsItDoesNotHold) {
 }
 
 TEST_F(StateFileTest, FailuresHandOutNothing) {
-  const std::string notXml = write("bad/cut.wwu", std::string(kDefaultWorkUnitXml).substr(0, 2000));
+  const std::string notXml = write("bad/cut.wwu", std::string(default_work_unit_xml()).substr(0, 2000));
   const std::string badBytes = write("bad/bytes.wwu", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                                                       "<WwiseDocument Type=\"WorkUnit\" ID=\"\xff\xfe\"/>");
   const std::string otherType =
@@ -378,7 +263,7 @@ TEST_F(StateFileTest, FailuresHandOutNothing) {
   const std::string noAudioObjects =
       write("bad/none.wwu", "<WwiseDocument Type=\"WorkUnit\"><Events/></WwiseDocument>");
   // The drive for the root: /Volumes/... is not there, whatever HOME holds.
-  write("Volumes/Data/fern/Shared.wwu", kDefaultWorkUnitXml);
+  write("Volumes/Data/fern/Shared.wwu", default_work_unit_xml());
   const struct {
     const char* name;
     const char* item;
@@ -421,8 +306,8 @@ TEST_F(StateFileTest, FailuresHandOutNothing) {
 TEST_F(StateFileTest, GroupNamesFromTheFileCannotRewriteTheQuery) {
   const std::string file = write(
       "fern/quote.wwu",
-      std::string(kDefaultWorkUnitXml)
-          .replace(std::string(kDefaultWorkUnitXml).find("Name=\"Weather\""), 14,
+      std::string(default_work_unit_xml())
+          .replace(std::string(default_work_unit_xml()).find("Name=\"Weather\""), 14,
                    "Name=\"Weather&quot; or name = &quot;Health\""));
   server().clear_log();
   EXPECT_EQ(thrown_code([&] { Wwise_GetStateModificationFromFile(kHello, file, {}, {}); }), 37);
