@@ -146,8 +146,11 @@ StateGroups Wwise_GetStateModificationFromFile(std::string itemID, std::string w
   return frame::run([&] {
     const qv_object::qv_Path path(whorkUnitFilePath);
     const std::string file = qv_utility::utf8_to_multi(path.FilePath->value);
-    // A folder passes here; the parser then refuses it.
-    if (!fs::exists(fs::status(file))) throw qv_error::CommonExeption(qv_error::FileNotFound);
+    const fs::file_status status = fs::status(file);
+    if (!fs::exists(status)) throw qv_error::CommonExeption(qv_error::FileNotFound);
+    // Only a file can be a work unit. The parser would fail on a folder too, but leaks while
+    // doing so, and would wait forever on a pipe or read a device without end.
+    if (!fs::is_regular_file(status)) throw qv_error::CommonExeption(qv_error::Unexpected);
 
     auto result = std::make_shared<std::vector<qv_WwiseStateGroup>>();
     const varType objectPath = Wwise_GetProperty(itemID, "Path", "");

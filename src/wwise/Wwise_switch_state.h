@@ -1,6 +1,6 @@
 #pragma once
-// qv_api::Wwise: Switch and state sets, switch assignment, and the state modifications read from work-unit files.
-// Included by wwise/Wwise.h; the failure rules there hold here too.
+// qv_api::Wwise: switch and state sets, switch assignment, and the state modifications read
+// from work-unit files. Included by wwise/Wwise.h; the failure rules there hold here too.
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,8 +31,8 @@ namespace Wwise {
 int Wwise_GetSwitchSet(std::string switchGroupName, qv_object::qv_WwiseObject& switchGroupOut,
                        std::vector<qv_object::qv_WwiseObject>& switchListOut, int& switchCountOut);
 
-using StateSet = std::pair<std::shared_ptr<qv_object::qv_WwiseObject>,
-                           std::shared_ptr<std::vector<qv_object::qv_WwiseObject>>>;
+using StateSet =
+    std::pair<std::shared_ptr<qv_object::qv_WwiseObject>, std::shared_ptr<std::vector<qv_object::qv_WwiseObject>>>;
 // The state group and its states (never null pointers). ignoreNone leaves out a state named
 // exactly "None". 48 when no state group has that name.
 StateSet Wwise_GetStateSet(std::string stateGroupName, bool ignoreNone);
@@ -55,8 +55,8 @@ void Wwise_AssignToSwitch(std::string assignedItemID, std::string switchOrStateI
 std::shared_ptr<std::vector<qv_object::qv_WwiseStateGroup>> Wwise_GetStateModification(
     std::string itemID, std::vector<std::string> targetStateGroup, std::vector<std::string> targetPropertyList);
 // 43 nothing at the file path, 49 the file holds no work units or the finder failed, 48 a
-// state group of the file is not in the project, 1 a file that cannot be read as XML or a
-// property value that is no number where one is needed.
+// state group of the file is not in the project, 1 a path to something other than a file, a
+// file that cannot be read as XML or a property value that is no number where one is needed.
 std::shared_ptr<std::vector<qv_object::qv_WwiseStateGroup>> Wwise_GetStateModificationFromFile(
     std::string itemID, std::string whorkUnitFilePath, std::vector<std::string> targetStateGroup,
     std::vector<std::string> targetPropertyList);
@@ -64,14 +64,13 @@ std::shared_ptr<std::vector<qv_object::qv_WwiseStateGroup>> Wwise_GetStateModifi
 // The element of the object at objectPath ("\<hierarchy>\[folders\]<work unit>\<names>...")
 // in a work-unit document, or null when the file does not hold it. Throws 49 when the
 // document is no work unit or holds no "AudioObjects".
-xercesc::DOMElement* GetElement_ByWorkUnitPath_ActorMixer(xercesc::DOMElement* documentElement,
-                                                                  std::string objectPath);
+xercesc::DOMElement* GetElement_ByWorkUnitPath_ActorMixer(xercesc::DOMElement* documentElement, std::string objectPath);
 
 // Appends a "Property" element (Name, Type, Value) to the owner's "PropertyList" (made when
 // it has none) for each property cell of the state that is set, and makes sure `other` has a
 // "Property" child of that name. Writes no file.
-void SetStatePropertyList(xercesc::DOMDocument* document, xercesc::DOMElement* owner,
-                          xercesc::DOMElement* other, qv_object::qv_WwiseState& state);
+void SetStatePropertyList(xercesc::DOMDocument* document, xercesc::DOMElement* owner, xercesc::DOMElement* other,
+                          qv_object::qv_WwiseState& state);
 
 }  // namespace Wwise
 }  // namespace qv_api

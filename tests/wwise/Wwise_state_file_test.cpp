@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include <xercesc/framework/MemBufInputSource.hpp>
 
 #include "core/utility/xml_utility.h"
@@ -28,14 +30,15 @@ std::string property(const std::string& name, const std::string& type, const std
 }
 
 // One state's changes: the state it refers to, then the custom state record with its values.
-std::string custom_state(const std::string& stateName, const std::string& stateId, const std::string& customName,
-                         int n, const std::string& properties) {
+std::string custom_state(const std::string& stateName, const std::string& stateId, const std::string& customName, int n,
+                         const std::string& properties) {
   return "<CustomState>\n<StateRef Name=\"" + stateName + "\" ID=\"" + stateId + "\"/>\n<CustomState Name=\"" +
          customName + "\" ID=\"" + custom_id(n) + "\" ShortID=\"50" + std::to_string(n) + "\">\n<PropertyList>\n" +
          properties + "</PropertyList>\n</CustomState>\n</CustomState>\n";
 }
 
-std::string state_info(const std::vector<std::pair<std::string, std::string>>& groups, const std::string& customStates) {
+std::string state_info(const std::vector<std::pair<std::string, std::string>>& groups,
+                       const std::string& customStates) {
   std::string out = "<StateInfo>\n<StateGroupList>\n";
   for (const auto& [name, id] : groups) {
     out += "<StateGroupInfo>\n<StateGroupRef Name=\"" + name + "\" ID=\"" + id + "\"/>\n</StateGroupInfo>\n";
@@ -69,19 +72,19 @@ const std::string& default_work_unit_xml() {
              "<ReferenceList>\n<Reference Name=\"OutputBus\">\n<ObjectRef Name=\"Master Audio Bus\" "
              "ID=\"{B0000000-0000-0000-0000-000000000001}\" WorkUnitID=\"{B0000000-0000-0000-0000-0000000000B1}\"/>\n"
              "</Reference>\n</ReferenceList>\n" +
-                 children(object("Sound", "Hello", kHello,
-                                 state_info({{"Weather", kWeather}},
-                                            custom_state("Rain", kRain, "", 1,
-                                                         property("Volume", "Real64", "-6") +
-                                                             property("MakeUpGain", "Real64", "2.5"))))) +
-                 state_info({{"Health", kHealth}, {"Quiet", kQuiet}},
-                            custom_state("High", kHigh, "", 2,
-                                         property("Volume", "Real64", "-3") + property("Pitch", "int32", "200") +
-                                             property("Lowpass", "int16", "10") +
-                                             property("BypassEffect", "bool", "True")) +
-                                custom_state("Low", kLow, "Quieter", 3, property("Volume", "Real64", "-6")) +
-                                custom_state("Low", kLow, "", 4, property("Volume", "Real64", "-99")) +
-                                custom_state("Sun", kSun, "", 5, property("Volume", "Real64", "-1")))) +
+                 children(object(
+                     "Sound", "Hello", kHello,
+                     state_info({{"Weather", kWeather}}, custom_state("Rain", kRain, "", 1,
+                                                                      property("Volume", "Real64", "-6") +
+                                                                          property("MakeUpGain", "Real64", "2.5"))))) +
+                 state_info(
+                     {{"Health", kHealth}, {"Quiet", kQuiet}},
+                     custom_state("High", kHigh, "", 2,
+                                  property("Volume", "Real64", "-3") + property("Pitch", "int32", "200") +
+                                      property("Lowpass", "int16", "10") + property("BypassEffect", "bool", "True")) +
+                         custom_state("Low", kLow, "Quieter", 3, property("Volume", "Real64", "-6")) +
+                         custom_state("Low", kLow, "", 4, property("Volume", "Real64", "-99")) +
+                         custom_state("Sun", kSun, "", 5, property("Volume", "Real64", "-1")))) +
           object("SwitchContainer", "Footsteps", kFootsteps,
                  children(object("Sound", "Grass_Step", kGrassStep,
                                  state_info({{"Weather", kWeather}},
@@ -101,9 +104,10 @@ const std::string& default_work_unit_xml() {
 const std::string& hero_work_unit_xml() {
   static const std::string text = work_unit_file(
       "Hero", kHeroWorkUnit,
-      object("ActorMixer", "Hero_Voice", kHeroVoice,
-             state_info({{"Mood", kMood}}, custom_state("None", kMoodNone, "", 8, property("Volume", "Real64", "-9")) +
-                                               custom_state("Calm", kCalm, "", 9, property("Volume", "Real64", "-1.5")))));
+      object(
+          "ActorMixer", "Hero_Voice", kHeroVoice,
+          state_info({{"Mood", kMood}}, custom_state("None", kMoodNone, "", 8, property("Volume", "Real64", "-9")) +
+                                            custom_state("Calm", kCalm, "", 9, property("Volume", "Real64", "-1.5")))));
   return text;
 }
 
@@ -159,13 +163,10 @@ json group(const char* id, const char* name, json states) {
 }
 json real(double v) { return {{"double", v}}; }
 
-const json kLowState = state(kLow, "Low", custom_id(3), "Quieter", "503",
-                             {{"Volume", real(-6)}});
-const json kHighState = state(kHigh, "High", custom_id(2), "", "502",
-                              {{"Volume", real(-3)},
-                               {"Pitch", {{"int", 200}}},
-                               {"Lowpass", {{"int", 10}}},
-                               {"BypassEffect", {{"bool", true}}}});
+const json kLowState = state(kLow, "Low", custom_id(3), "Quieter", "503", {{"Volume", real(-6)}});
+const json kHighState = state(
+    kHigh, "High", custom_id(2), "", "502",
+    {{"Volume", real(-3)}, {"Pitch", {{"int", 200}}}, {"Lowpass", {{"int", 10}}}, {"BypassEffect", {{"bool", true}}}});
 
 TEST_F(StateFileTest, ReadsTheObjectsOwnStatesInTheOrderOfTheProject) {
   Bridge_IF::set_errorCode(99);
@@ -202,34 +203,47 @@ TEST_F(StateFileTest, ObjectsGroupsAndPropertiesByCase) {
     std::vector<std::string> properties;
     json expected;
   } cases[] = {
-      {"a child's own states", kHello, {}, {},
+      {"a child's own states",
+       kHello,
+       {},
+       {},
        json::array({group(kWeather, "Weather",
                           json::array({state(kRain, "Rain", custom_id(1), "", "501",
                                              {{"Volume", real(-6)}, {"MakeUpGain", real(2.5)}})}))})},
       {"no state information of its own, though its child has some", kFootsteps, {}, {}, json::array()},
       {"the work unit itself", kDefaultWorkUnit, {}, {}, json::array()},
-      {"a child of a switch container", kGrassStep, {}, {},
+      {"a child of a switch container",
+       kGrassStep,
+       {},
+       {},
        json::array({group(kWeather, "Weather",
-                          json::array({state(kSun, "Sun", custom_id(6), "", "506",
-                                             {{"Highpass", {{"int", 20}}}})}))})},
-      {"a group named twice, no custom states", kStoneStep, {}, {},
+                          json::array({state(kSun, "Sun", custom_id(6), "", "506", {{"Highpass", {{"int", 20}}}})}))})},
+      {"a group named twice, no custom states",
+       kStoneStep,
+       {},
+       {},
        json::array({group(kHealth, "Health", json::array()), group(kHealth, "Health", json::array())})},
       {"groups limited", kVoices, {"Quiet", "Weather"}, {}, json::array({group(kQuiet, "Quiet", json::array())})},
-      {"properties limited", kVoices, {}, {"Volume"},
+      {"properties limited",
+       kVoices,
+       {},
+       {"Volume"},
        json::array({group(kHealth, "Health",
-                          json::array({state(kLow, "Low", custom_id(3), "Quieter",
-                                             "503", {{"Volume", real(-6)}}),
-                                       state(kHigh, "High", custom_id(2), "", "502",
-                                             {{"Volume", real(-3)}})})),
+                          json::array({state(kLow, "Low", custom_id(3), "Quieter", "503", {{"Volume", real(-6)}}),
+                                       state(kHigh, "High", custom_id(2), "", "502", {{"Volume", real(-3)}})})),
                     group(kQuiet, "Quiet", json::array())})},
-      {"an unreadable property left out", kAmbience, {}, {"Volume"},
+      {"an unreadable property left out",
+       kAmbience,
+       {},
+       {"Volume"},
        json::array({group(kWeather, "Weather",
-                          json::array({state(kRain, "Rain", custom_id(7), "", "507",
-                                             {{"Volume", real(-1)}})}))})},
-      {"a work unit in a folder, None left out", kHeroVoice, {}, {},
+                          json::array({state(kRain, "Rain", custom_id(7), "", "507", {{"Volume", real(-1)}})}))})},
+      {"a work unit in a folder, None left out",
+       kHeroVoice,
+       {},
+       {},
        json::array({group(kMood, "Mood",
-                          json::array({state(kCalm, "Calm", custom_id(9), "", "509",
-                                             {{"Volume", real(-1.5)}})}))})},
+                          json::array({state(kCalm, "Calm", custom_id(9), "", "509", {{"Volume", real(-1.5)}})}))})},
   };
   for (const auto& c : cases) {
     Bridge_IF::set_errorCode(99);
@@ -256,12 +270,15 @@ TEST_F(StateFileTest, ReadsTheFileGivenAndFindsNothingForObjectsItDoesNotHold) {
 
 TEST_F(StateFileTest, FailuresHandOutNothing) {
   const std::string notXml = write("bad/cut.wwu", std::string(default_work_unit_xml()).substr(0, 2000));
-  const std::string badBytes = write("bad/bytes.wwu", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                                                      "<WwiseDocument Type=\"WorkUnit\" ID=\"\xff\xfe\"/>");
+  const std::string badBytes = write("bad/bytes.wwu",
+                                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                     "<WwiseDocument Type=\"WorkUnit\" ID=\"\xff\xfe\"/>");
   const std::string otherType =
       write("bad/type.wwu", "<WwiseDocument Type=\"Project\"><AudioObjects/></WwiseDocument>");
   const std::string noAudioObjects =
       write("bad/none.wwu", "<WwiseDocument Type=\"WorkUnit\"><Events/></WwiseDocument>");
+  const std::string pipe = home_ + "/fern/pipe.wwu";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   // The drive for the root: /Volumes/... is not there, whatever HOME holds.
   write("Volumes/Data/fern/Shared.wwu", default_work_unit_xml());
   const struct {
@@ -277,6 +294,7 @@ TEST_F(StateFileTest, FailuresHandOutNothing) {
       {"an unknown object", fern_test::demo::kMissing, "", 38},
       {"no such file", kHello, home_ + "/fern/none.wwu", 43},
       {"a folder", kHello, home_ + "/fern", 1},
+      {"a named pipe, never opened", kHello, pipe, 1},
       {"text that is not well-formed XML", kVoices, notXml, 1},
       {"bytes that are not UTF-8", kVoices, badBytes, 1},
       {"a document that is no work unit", kVoices, otherType, 49},
@@ -304,14 +322,14 @@ TEST_F(StateFileTest, FailuresHandOutNothing) {
 }
 
 TEST_F(StateFileTest, GroupNamesFromTheFileCannotRewriteTheQuery) {
-  const std::string file = write(
-      "fern/quote.wwu",
-      std::string(default_work_unit_xml())
-          .replace(std::string(default_work_unit_xml()).find("Name=\"Weather\""), 14,
-                   "Name=\"Weather&quot; or name = &quot;Health\""));
+  const std::string file =
+      write("fern/quote.wwu", std::string(default_work_unit_xml())
+                                  .replace(std::string(default_work_unit_xml()).find("Name=\"Weather\""), 14,
+                                           "Name=\"Weather&quot; or name = &quot;Health\""));
   server().clear_log();
   EXPECT_EQ(thrown_code([&] { Wwise_GetStateModificationFromFile(kHello, file, {}, {}); }), 37);
-  for (const auto& r : server().requests()) EXPECT_EQ(r.args["waql"].get<std::string>().find("Health"), std::string::npos);
+  for (const auto& r : server().requests())
+    EXPECT_EQ(r.args["waql"].get<std::string>().find("Health"), std::string::npos);
 }
 
 // ---- writing state properties -----------------------------------------------------------
@@ -344,8 +362,9 @@ TEST(StatePropertyWriter, AppendsOnePropertyPerSetCellInDeclarationOrder) {
   for (auto* p : list) {
     written.push_back(get_attribute(p, "Name") + " " + get_attribute(p, "Type") + " " + get_attribute(p, "Value"));
   }
-  const std::vector<std::string> once = {"BypassEffect bool False", "Highpass int16 5", "MakeUpGain Real64 1000000.000000",
-                                         "Pitch int32 -12", "Volume Real64 -3.500000"};
+  const std::vector<std::string> once = {"BypassEffect bool False", "Highpass int16 5",
+                                         "MakeUpGain Real64 1000000.000000", "Pitch int32 -12",
+                                         "Volume Real64 -3.500000"};
   std::vector<std::string> twice = once;
   twice.insert(twice.end(), once.begin(), once.end());
   twice.back() = "Volume Real64 2.000000";

@@ -80,8 +80,8 @@ TEST_F(SwitchStateTest, SwitchSetTakesTheFirstGroupOfTheNameAndAppendsItsSwitche
   const auto log = server().requests();
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].args, json({{"waql", "$ from type SwitchGroup where name = \"Surface\""}}));
-  EXPECT_EQ(log[1].args, json({{"waql", std::string("$ from type SwitchGroup where id =\"") + kSurface +
-                                            "\" select children"}}));
+  EXPECT_EQ(log[1].args,
+            json({{"waql", std::string("$ from type SwitchGroup where id =\"") + kSurface + "\" select children"}}));
   for (const auto& r : log) {
     EXPECT_EQ(r.uri, "ak.wwise.core.object.get");
     EXPECT_EQ(r.options, json::parse(R"({"return":["id","name","path"]})"));
@@ -117,10 +117,10 @@ TEST_F(SwitchStateTest, StateSetListsTheStatesLeavingOutExactlyNoneWhenAsked) {
   }
   server().clear_log();
   Wwise_GetStateSet("Health", true);
-  EXPECT_EQ(request_lines(), (std::vector<std::string>{
-                                 "$ from type StateGroup where name = \"Health\" -> [\"id\",\"name\",\"path\"]",
-                                 std::string("$ from type StateGroup where id =\"") + kHealth +
-                                     "\" select children -> [\"id\",\"name\",\"path\"]"}));
+  EXPECT_EQ(request_lines(),
+            (std::vector<std::string>{"$ from type StateGroup where name = \"Health\" -> [\"id\",\"name\",\"path\"]",
+                                      std::string("$ from type StateGroup where id =\"") + kHealth +
+                                          "\" select children -> [\"id\",\"name\",\"path\"]"}));
 }
 
 TEST_F(SwitchStateTest, SetReadsReportUnknownGroupsAndRefuseQuotes) {
@@ -165,9 +165,16 @@ TEST_F(SwitchStateTest, AssignmentChecksReadsBindsThenAdds) {
   const std::string S = kStoneStep, T = kStone, C = kFootsteps;
   EXPECT_EQ(request_lines(),
             (std::vector<std::string>{
-                exists_query(S), exists_query(T), property_query(S, "parent.id"), property_query(S, "id"),
-                property_query(T, "id"), property_query(C, "type"), property_query(T, "type"),
-                property_query(T, "parent.id"), exists_query(C), exists_query(kSurface),
+                exists_query(S),
+                exists_query(T),
+                property_query(S, "parent.id"),
+                property_query(S, "id"),
+                property_query(T, "id"),
+                property_query(C, "type"),
+                property_query(T, "type"),
+                property_query(T, "parent.id"),
+                exists_query(C),
+                exists_query(kSurface),
                 "ak.wwise.core.object.setReference " +
                     json({{"object", C}, {"reference", "SwitchGroupOrStateGroup"}, {"value", kSurface}}).dump(),
                 "ak.wwise.core.switchContainer.getAssignments " + json({{"id", C}}).dump(),
@@ -176,8 +183,8 @@ TEST_F(SwitchStateTest, AssignmentChecksReadsBindsThenAdds) {
   for (const auto& r : server().requests_for("ak.wwise.core.switchContainer.addAssignment")) {
     EXPECT_EQ(r.options, json::object());
   }
-  EXPECT_EQ(assignments(kFootsteps), (std::vector<std::pair<std::string, std::string>>{{kGrassStep, kGrass},
-                                                                                       {kStoneStep, kStone}}));
+  EXPECT_EQ(assignments(kFootsteps),
+            (std::vector<std::pair<std::string, std::string>>{{kGrassStep, kGrass}, {kStoneStep, kStone}}));
   EXPECT_EQ(reference(kFootsteps, "DefaultSwitchOrState"), NULL_GUID);  // not asked to change
 }
 
@@ -193,17 +200,30 @@ TEST_F(SwitchStateTest, AssignmentSendsIdentifiersAndAddsOnlyWhatIsMissing) {
     std::vector<std::string> sent;  // the requests after the property reads
   } cases[] = {
       // Already assigned: bound again, made the default, nothing added.
-      {kGrassStep, kGrass, true, kFootsteps, kSurface,
+      {kGrassStep,
+       kGrass,
+       true,
+       kFootsteps,
+       kSurface,
        {"setReference SwitchGroupOrStateGroup " + std::string(kSurface), "getAssignments",
         "setReference DefaultSwitchOrState " + std::string(kGrass)}},
       // Assigned to Grass already: Stone is another assignment of the same child.
-      {kGrassStepPath, kStone, false, kFootsteps, kSurface,
+      {kGrassStepPath,
+       kStone,
+       false,
+       kFootsteps,
+       kSurface,
        {"setReference SwitchGroupOrStateGroup " + std::string(kSurface), "getAssignments",
         "addAssignment " + std::string(kGrassStep) + " " + kStone}},
       // A state, both given as paths: the container follows the state group.
-      {"\\Actor-Mixer Hierarchy\\Default Work Unit\\Ambience\\Rain_Loop", kRainPath, true, kAmbience, kWeather,
+      {"\\Actor-Mixer Hierarchy\\Default Work Unit\\Ambience\\Rain_Loop",
+       kRainPath,
+       true,
+       kAmbience,
+       kWeather,
        {"setReference SwitchGroupOrStateGroup " + std::string(kWeather), "getAssignments",
-        "addAssignment " + std::string(kRainLoop) + " " + kRain, "setReference DefaultSwitchOrState " + std::string(kRain)}},
+        "addAssignment " + std::string(kRainLoop) + " " + kRain,
+        "setReference DefaultSwitchOrState " + std::string(kRain)}},
   };
   for (const auto& c : cases) {
     server().clear_log();
@@ -213,7 +233,8 @@ TEST_F(SwitchStateTest, AssignmentSendsIdentifiersAndAddsOnlyWhatIsMissing) {
       const std::string& uri = r.uri;
       if (uri == "ak.wwise.core.object.setReference") {
         EXPECT_EQ(r.args["object"], c.container);
-        sent.push_back("setReference " + r.args["reference"].get<std::string>() + " " + r.args["value"].get<std::string>());
+        sent.push_back("setReference " + r.args["reference"].get<std::string>() + " " +
+                       r.args["value"].get<std::string>());
       } else if (uri == "ak.wwise.core.switchContainer.getAssignments") {
         EXPECT_EQ(r.args, json({{"id", c.container}}));
         sent.push_back("getAssignments");
@@ -227,8 +248,8 @@ TEST_F(SwitchStateTest, AssignmentSendsIdentifiersAndAddsOnlyWhatIsMissing) {
   }
   EXPECT_EQ(reference(kFootsteps, "DefaultSwitchOrState"), kGrass);
   EXPECT_EQ(reference(kAmbience, "DefaultSwitchOrState"), kRain);
-  EXPECT_EQ(assignments(kFootsteps), (std::vector<std::pair<std::string, std::string>>{{kGrassStep, kGrass},
-                                                                                       {kGrassStep, kStone}}));
+  EXPECT_EQ(assignments(kFootsteps),
+            (std::vector<std::pair<std::string, std::string>>{{kGrassStep, kGrass}, {kGrassStep, kStone}}));
 }
 
 TEST_F(SwitchStateTest, AssignmentRefusalsChangeNothing) {
@@ -239,9 +260,9 @@ TEST_F(SwitchStateTest, AssignmentRefusalsChangeNothing) {
   } cases[] = {
       {fern_test::demo::kMissing, kGrass, 48},
       {kStoneStep, fern_test::demo::kMissing, 48},
-      {kHello, kGrass, 59},         // its parent is an actor-mixer
-      {kStoneStep, kSurface, 58},   // a switch group, not a switch
-      {kStoneStep, kHealth, 58},    // a state group, not a state
+      {kHello, kGrass, 59},        // its parent is an actor-mixer
+      {kStoneStep, kSurface, 58},  // a switch group, not a switch
+      {kStoneStep, kHealth, 58},   // a state group, not a state
       {kStoneStep, kFootsteps, 58},
   };
   for (const auto& c : cases) {
