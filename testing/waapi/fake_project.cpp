@@ -54,6 +54,10 @@ void FakeProject::load(const nlohmann::json& fixture) {
     }
     o.language = entry.value("language", std::string());
     o.filePath = entry.value("filePath", std::string());
+    for (const auto& a : entry.value("assignments", nlohmann::json::array())) {
+      o.assignments.emplace_back(upper_ascii(a.at("child").get<std::string>()),
+                                 upper_ascii(a.at("stateOrSwitch").get<std::string>()));
+    }
     add(std::move(o));
   }
 }
@@ -125,6 +129,14 @@ std::vector<const FakeObject*> FakeProject::all() const {
 }
 
 namespace {
+// The work unit an object is stored in (itself when it is one); null above the work units.
+const FakeObject* enclosing_work_unit(const FakeProject& project, const FakeObject& object) {
+  for (const FakeObject* at = &object; at != nullptr; at = project.by_id(at->parent)) {
+    if (at->type == "WorkUnit") return at;
+  }
+  return nullptr;
+}
+
 nlohmann::json object_ref(const FakeProject& project, const std::string& id) {
   const FakeObject* target = project.by_id(id);
   return {{"id", target != nullptr ? target->id : std::string(FakeProject::kNullGuid)},
@@ -138,12 +150,17 @@ std::optional<nlohmann::json> FakeProject::accessor(const FakeObject& object, co
   while (!expr.empty() && expr[0] == '@') expr.erase(0, 1);
   const size_t dot = expr.find('.');
   if (dot != std::string::npos) {
-    // Dotted form: the head names an object (parent or a reference), the tail is read on it.
+    // Dotted form: the head names an object (parent, workunit or a reference), the tail is
+    // read on it.
     const std::string head = expr.substr(0, dot);
     const std::string tail = expr.substr(dot + 1);
     std::string targetId;
     if (iequals(head, "parent")) {
       targetId = object.parent;
+    } else if (iequals(head, "workunit")) {
+      const FakeObject* unit = enclosing_work_unit(*this, object);
+      if (unit == nullptr) return std::nullopt;
+      targetId = unit->id;
     } else {
       auto ref = object.references.find(head);
       if (ref == object.references.end()) {
@@ -176,10 +193,9 @@ std::optional<nlohmann::json> FakeProject::accessor(const FakeObject& object, co
     return nlohmann::json(object.filePath);
   }
   if (iequals(expr, "workunit")) {
-    for (const FakeObject* at = &object; at != nullptr; at = by_id(at->parent)) {
-      if (at->type == "WorkUnit") return object_ref(*this, at->id);
-    }
-    return std::nullopt;
+    const FakeObject* unit = enclosing_work_unit(*this, object);
+    if (unit == nullptr) return std::nullopt;
+    return object_ref(*this, unit->id);
   }
   if (iequals(expr, "language")) {
     if (object.language.empty()) return std::nullopt;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +23,8 @@ struct FakeObject {
   std::map<std::string, std::string> references;          // name -> id (NULL_GUID when unset)
   std::string language;                         // for voices / sources
   std::string filePath;                         // work unit file (on work units and their content)
+  // Switch containers: (child id, switch or state id) pairs, in the order they were made.
+  std::vector<std::pair<std::string, std::string>> assignments;
 };
 
 class FakeProject {

@@ -186,6 +186,7 @@ void install_core_procedures(FakeWaapiServer& server) {
                        });
   install_edit_procedures(server);
   install_create_procedures(server);
+  install_switch_procedures(server);
 }
 
 }  // namespace fern_test

@@ -11,6 +11,8 @@ namespace fern_test {
 void install_core_procedures(FakeWaapiServer& server);
 // "ak.wwise.core.object.create" and "ak.wwise.core.audio.import" (fake_waapi_create.cpp).
 void install_create_procedures(FakeWaapiServer& server);
+// Switch container assignments (fake_waapi_switch.cpp).
+void install_switch_procedures(FakeWaapiServer& server);
 
 // The text member `key` of the arguments; WaapiFailure when it is missing or not text.
 std::string required_text(const nlohmann::json& args, const char* key);

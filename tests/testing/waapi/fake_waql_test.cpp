@@ -77,6 +77,9 @@ TEST_F(FakeWaqlTest, AccessorsAnswerTypedValuesAndLeaveOutWhatIsMissing) {
   EXPECT_EQ((*project.accessor(*hello, "Attenuation", 2023))["id"], FakeProject::kNullGuid);
   EXPECT_EQ((*project.accessor(*hello, "parent", 2023))["name"], "Voices");
   EXPECT_FALSE(project.accessor(*hello, "NoSuchProperty", 2023));
+  EXPECT_EQ(*project.accessor(*hello, "workunit.filePath", 2023),
+            "/projects/FernDemo/Actor-Mixer Hierarchy/Default Work Unit.wwu");
+  EXPECT_FALSE(project.accessor(*project.find("\\Events"), "workunit.filePath", 2023));  // above the work units
   // The zero-latency property answers under the spelling of the Wwise version.
   EXPECT_TRUE(project.accessor(*hello, "IsZeroLatency", 2022));
   EXPECT_FALSE(project.accessor(*hello, "IsZeroLantency", 2022));

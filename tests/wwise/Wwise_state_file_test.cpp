@@ -1,0 +1,379 @@
+// State modifications read from work-unit files written under a temporary HOME, where the
+// Windows-style paths the server reports lead; the states matched with the fixture project's.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+
+#include <xercesc/framework/MemBufInputSource.hpp>
+
+#include "core/utility/xml_utility.h"
+#include "testing/companion/companion_home.h"
+#include "testing/waapi/switch_state_project.h"
+#include "tests/wwise/wwise_fixture.h"
+#include "wwise/Wwise.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace fern_test::switch_state;
+using namespace qv_api::Wwise;
+using nlohmann::json;
+
+// ---- work-unit files, shaped as Wwise writes them -----------------------------------------
+
+std::string custom_id(int n) { return "{C5000000-0000-0000-0000-00000000000" + std::to_string(n) + "}"; }
+
+std::string property(const std::string& name, const std::string& type, const std::string& value) {
+  return "<Property Name=\"" + name + "\" Type=\"" + type + "\" Value=\"" + value + "\"/>\n";
+}
+
+// One state's changes: the state it refers to, then the custom state record with its values.
+std::string custom_state(const std::string& stateName, const std::string& stateId, const std::string& customName, int n,
+                         const std::string& properties) {
+  return "<CustomState>\n<StateRef Name=\"" + stateName + "\" ID=\"" + stateId + "\"/>\n<CustomState Name=\"" +
+         customName + "\" ID=\"" + custom_id(n) + "\" ShortID=\"50" + std::to_string(n) + "\">\n<PropertyList>\n" +
+         properties + "</PropertyList>\n</CustomState>\n</CustomState>\n";
+}
+
+std::string state_info(const std::vector<std::pair<std::string, std::string>>& groups,
+                       const std::string& customStates) {
+  std::string out = "<StateInfo>\n<StateGroupList>\n";
+  for (const auto& [name, id] : groups) {
+    out += "<StateGroupInfo>\n<StateGroupRef Name=\"" + name + "\" ID=\"" + id + "\"/>\n</StateGroupInfo>\n";
+  }
+  out += "</StateGroupList>\n";
+  if (!customStates.empty()) out += "<CustomStateList>\n" + customStates + "</CustomStateList>\n";
+  return out + "</StateInfo>\n";
+}
+
+std::string children(const std::string& objects) { return "<ChildrenList>\n" + objects + "</ChildrenList>\n"; }
+
+std::string object(const std::string& tag, const std::string& name, const std::string& id, const std::string& body) {
+  return "<" + tag + " Name=\"" + name + "\" ID=\"" + id + "\" ShortID=\"1\">\n" + body + "</" + tag + ">\n";
+}
+
+std::string work_unit_file(const std::string& name, const std::string& id, const std::string& objects) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<WwiseDocument Type=\"WorkUnit\" ID=\"" + id +
+         "\" SchemaVersion=\"110\">\n<AudioObjects>\n<WorkUnit Name=\"" + name + "\" ID=\"" + id +
+         "\" PersistMode=\"Standalone\">\n" + children(objects) + "</WorkUnit>\n</AudioObjects>\n</WwiseDocument>\n";
+}
+
+// The Actor-Mixer default work unit. As in Wwise's files, an object's PropertyList,
+// ReferenceList and ChildrenList come before its StateInfo, so the objects below it, with
+// their states, come first in the file.
+const std::string& default_work_unit_xml() {
+  static const std::string text = work_unit_file(
+      "Default Work Unit", kDefaultWorkUnit,
+      object("ActorMixer", "Voices", kVoices,
+             "<PropertyList>\n<Property Name=\"Volume\" Type=\"Real64\">\n<ValueList>\n<Value>-2</Value>\n"
+             "</ValueList>\n</Property>\n</PropertyList>\n"
+             "<ReferenceList>\n<Reference Name=\"OutputBus\">\n<ObjectRef Name=\"Master Audio Bus\" "
+             "ID=\"{B0000000-0000-0000-0000-000000000001}\" WorkUnitID=\"{B0000000-0000-0000-0000-0000000000B1}\"/>\n"
+             "</Reference>\n</ReferenceList>\n" +
+                 children(object(
+                     "Sound", "Hello", kHello,
+                     state_info({{"Weather", kWeather}}, custom_state("Rain", kRain, "", 1,
+                                                                      property("Volume", "Real64", "-6") +
+                                                                          property("MakeUpGain", "Real64", "2.5"))))) +
+                 state_info(
+                     {{"Health", kHealth}, {"Quiet", kQuiet}},
+                     custom_state("High", kHigh, "", 2,
+                                  property("Volume", "Real64", "-3") + property("Pitch", "int32", "200") +
+                                      property("Lowpass", "int16", "10") + property("BypassEffect", "bool", "True")) +
+                         custom_state("Low", kLow, "Quieter", 3, property("Volume", "Real64", "-6")) +
+                         custom_state("Low", kLow, "", 4, property("Volume", "Real64", "-99")) +
+                         custom_state("Sun", kSun, "", 5, property("Volume", "Real64", "-1")))) +
+          object("SwitchContainer", "Footsteps", kFootsteps,
+                 children(object("Sound", "Grass_Step", kGrassStep,
+                                 state_info({{"Weather", kWeather}},
+                                            custom_state("Sun", kSun, "", 6, property("Highpass", "int16", "20")))) +
+                          object("Sound", "Stone_Step", kStoneStep,
+                                 state_info({{"Health", kHealth}, {"Health", kHealth}}, "")))) +
+          object("SwitchContainer", "Ambience", kAmbience,
+                 children(object("Sound", "Rain_Loop", kRainLoop,
+                                 state_info({{"Nowhere", "{F3000000-0000-0000-0000-0000000000FF}"}}, ""))) +
+                     state_info({{"Weather", kWeather}},
+                                custom_state("Rain", kRain, "", 7,
+                                             property("Volume", "Real64", "-1") + property("Pitch", "int32", "abc")))));
+  return text;
+}
+
+// A work unit stored in a folder of the hierarchy.
+const std::string& hero_work_unit_xml() {
+  static const std::string text = work_unit_file(
+      "Hero", kHeroWorkUnit,
+      object(
+          "ActorMixer", "Hero_Voice", kHeroVoice,
+          state_info({{"Mood", kMood}}, custom_state("None", kMoodNone, "", 8, property("Volume", "Real64", "-9")) +
+                                            custom_state("Calm", kCalm, "", 9, property("Volume", "Real64", "-1.5")))));
+  return text;
+}
+
+class StateFileTest : public fern_test::ConnectedWwiseTest {
+ protected:
+  void SetUp() override {
+    ConnectedWwiseTest::SetUp();
+    server().load_project(fern_test::switch_state_project());
+    const char* home = std::getenv("HOME");
+    savedHome_ = home != nullptr ? home : "";
+    home_ = fern_test::empty_home();
+    write("fern/Actor-Mixer Hierarchy/Default Work Unit.wwu", default_work_unit_xml());
+    write("fern/Actor-Mixer Hierarchy/Characters/Hero.wwu", hero_work_unit_xml());
+  }
+  void TearDown() override {
+    setenv("HOME", savedHome_.c_str(), 1);
+    fs::remove_all(home_);
+    ConnectedWwiseTest::TearDown();
+  }
+
+  // Writes a file below HOME and returns its path.
+  std::string write(const std::string& relative, const std::string& content) {
+    const fs::path path = fs::path(home_) / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+    return path.string();
+  }
+  std::string default_work_unit() const { return home_ + "/fern/Actor-Mixer Hierarchy/Default Work Unit.wwu"; }
+
+  static json as_json(const std::shared_ptr<std::vector<qv_object::qv_WwiseStateGroup>>& groups) {
+    json out = json::array();
+    for (const auto& g : *groups) out.push_back(g.to_json());
+    return out;
+  }
+
+  std::string home_;
+  std::string savedHome_;
+};
+
+// The JSON form of a state read from the file: its identifiers and the given properties.
+json state(const char* id, const char* name, const std::string& customId, const char* customName, const char* shortId,
+           json properties) {
+  json s = {{"ID", {{"string", id}}},
+            {"Name", {{"string", name}}},
+            {"CustomStateID", {{"string", customId}}},
+            {"CustomStateName", {{"string", customName}}},
+            {"ShortID", {{"string", shortId}}}};
+  for (auto& [key, value] : properties.items()) s[key] = value;
+  return s;
+}
+json group(const char* id, const char* name, json states) {
+  return {{"ID", {{"string", id}}}, {"Name", {{"string", name}}}, {"State", states.empty() ? json() : states}};
+}
+json real(double v) { return {{"double", v}}; }
+
+const json kLowState = state(kLow, "Low", custom_id(3), "Quieter", "503", {{"Volume", real(-6)}});
+const json kHighState = state(
+    kHigh, "High", custom_id(2), "", "502",
+    {{"Volume", real(-3)}, {"Pitch", {{"int", 200}}}, {"Lowpass", {{"int", 10}}}, {"BypassEffect", {{"bool", true}}}});
+
+TEST_F(StateFileTest, ReadsTheObjectsOwnStatesInTheOrderOfTheProject) {
+  Bridge_IF::set_errorCode(99);
+  const auto groups = Wwise_GetStateModification(kVoices, {}, {});
+  EXPECT_EQ(stored_code(), 0);
+  // High comes first in the file but after Low in the project; the second Low, Sun (no group
+  // of Voices) and the states of Hello below it are not Voices' own.
+  EXPECT_EQ(as_json(groups), json::array({group(kHealth, "Health", json::array({kLowState, kHighState})),
+                                          group(kQuiet, "Quiet", json::array())}));
+  ASSERT_EQ(groups->size(), 2u);
+  EXPECT_TRUE((*groups)[1].State->is_set);
+
+  std::vector<std::string> queries;
+  for (const auto& r : server().requests()) {
+    EXPECT_EQ(r.uri, "ak.wwise.core.object.get");
+    queries.push_back(r.args["waql"].get<std::string>() + " " + r.options["return"].dump());
+  }
+  const std::string ret = " [\"id\",\"name\",\"path\"]";
+  EXPECT_EQ(queries, (std::vector<std::string>{
+                         std::string("$ from object \"") + kVoices + "\" [\"workunit.filePath\"]",
+                         std::string("$ from object \"") + kVoices + "\" [\"Path\"]",
+                         "$ from type StateGroup where name = \"Health\"" + ret,
+                         std::string("$ from type StateGroup where id =\"") + kHealth + "\" select children" + ret,
+                         "$ from type StateGroup where name = \"Quiet\"" + ret,
+                         std::string("$ from type StateGroup where id =\"") + kQuiet + "\" select children" + ret,
+                     }));
+}
+
+TEST_F(StateFileTest, ObjectsGroupsAndPropertiesByCase) {
+  const struct {
+    const char* name;
+    const char* item;
+    std::vector<std::string> groups;
+    std::vector<std::string> properties;
+    json expected;
+  } cases[] = {
+      {"a child's own states",
+       kHello,
+       {},
+       {},
+       json::array({group(kWeather, "Weather",
+                          json::array({state(kRain, "Rain", custom_id(1), "", "501",
+                                             {{"Volume", real(-6)}, {"MakeUpGain", real(2.5)}})}))})},
+      {"no state information of its own, though its child has some", kFootsteps, {}, {}, json::array()},
+      {"the work unit itself", kDefaultWorkUnit, {}, {}, json::array()},
+      {"a child of a switch container",
+       kGrassStep,
+       {},
+       {},
+       json::array({group(kWeather, "Weather",
+                          json::array({state(kSun, "Sun", custom_id(6), "", "506", {{"Highpass", {{"int", 20}}}})}))})},
+      {"a group named twice, no custom states",
+       kStoneStep,
+       {},
+       {},
+       json::array({group(kHealth, "Health", json::array()), group(kHealth, "Health", json::array())})},
+      {"groups limited", kVoices, {"Quiet", "Weather"}, {}, json::array({group(kQuiet, "Quiet", json::array())})},
+      {"properties limited",
+       kVoices,
+       {},
+       {"Volume"},
+       json::array({group(kHealth, "Health",
+                          json::array({state(kLow, "Low", custom_id(3), "Quieter", "503", {{"Volume", real(-6)}}),
+                                       state(kHigh, "High", custom_id(2), "", "502", {{"Volume", real(-3)}})})),
+                    group(kQuiet, "Quiet", json::array())})},
+      {"an unreadable property left out",
+       kAmbience,
+       {},
+       {"Volume"},
+       json::array({group(kWeather, "Weather",
+                          json::array({state(kRain, "Rain", custom_id(7), "", "507", {{"Volume", real(-1)}})}))})},
+      {"a work unit in a folder, None left out",
+       kHeroVoice,
+       {},
+       {},
+       json::array({group(kMood, "Mood",
+                          json::array({state(kCalm, "Calm", custom_id(9), "", "509", {{"Volume", real(-1.5)}})}))})},
+  };
+  for (const auto& c : cases) {
+    Bridge_IF::set_errorCode(99);
+    EXPECT_EQ(as_json(Wwise_GetStateModification(c.item, c.groups, c.properties)), c.expected) << c.name;
+    EXPECT_EQ(stored_code(), 0) << c.name;
+  }
+}
+
+TEST_F(StateFileTest, ReadsTheFileGivenAndFindsNothingForObjectsItDoesNotHold) {
+  const std::string copy = write("elsewhere/copy.wwu", default_work_unit_xml());
+  EXPECT_EQ(as_json(Wwise_GetStateModificationFromFile(kHello, copy, {}, {})).size(), 1u);
+  // Relative to the current directory.
+  const fs::path cwd = fs::current_path();
+  fs::current_path(home_);
+  EXPECT_EQ(as_json(Wwise_GetStateModificationFromFile(kHello, "elsewhere/copy.wwu", {}, {})).size(), 1u);
+  fs::current_path(cwd);
+  // Neither the work unit nor the object is in this file: nothing, and no failure.
+  for (const char* item : {kSharedSound, kHeroVoice}) {
+    Bridge_IF::set_errorCode(99);
+    EXPECT_EQ(as_json(Wwise_GetStateModificationFromFile(item, copy, {}, {})), json::array()) << item;
+    EXPECT_EQ(stored_code(), 0);
+  }
+}
+
+TEST_F(StateFileTest, FailuresHandOutNothing) {
+  const std::string notXml = write("bad/cut.wwu", std::string(default_work_unit_xml()).substr(0, 2000));
+  const std::string badBytes = write("bad/bytes.wwu",
+                                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                     "<WwiseDocument Type=\"WorkUnit\" ID=\"\xff\xfe\"/>");
+  const std::string otherType =
+      write("bad/type.wwu", "<WwiseDocument Type=\"Project\"><AudioObjects/></WwiseDocument>");
+  const std::string noAudioObjects =
+      write("bad/none.wwu", "<WwiseDocument Type=\"WorkUnit\"><Events/></WwiseDocument>");
+  const std::string pipe = home_ + "/fern/pipe.wwu";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  // The drive for the root: /Volumes/... is not there, whatever HOME holds.
+  write("Volumes/Data/fern/Shared.wwu", default_work_unit_xml());
+  const struct {
+    const char* name;
+    const char* item;
+    std::string file;  // empty: found through the object's work unit
+    int code;
+  } cases[] = {
+      {"a group the project does not have", kRainLoop, "", 48},
+      {"a value that is no number", kAmbience, "", 1},
+      {"a work unit under the file-system root", kSharedSound, "", 43},
+      {"a work-unit path without a folder", kLooseSound, "", 43},
+      {"an unknown object", fern_test::demo::kMissing, "", 38},
+      {"no such file", kHello, home_ + "/fern/none.wwu", 43},
+      {"a folder", kHello, home_ + "/fern", 1},
+      {"a named pipe, never opened", kHello, pipe, 1},
+      {"text that is not well-formed XML", kVoices, notXml, 1},
+      {"bytes that are not UTF-8", kVoices, badBytes, 1},
+      {"a document that is no work unit", kVoices, otherType, 49},
+      {"a work unit without audio objects", kVoices, noAudioObjects, 49},
+  };
+  for (const auto& c : cases) {
+    server().clear_log();
+    std::shared_ptr<std::vector<qv_object::qv_WwiseStateGroup>> result;
+    const int code = thrown_code([&] {
+      result = c.file.empty() ? Wwise_GetStateModification(c.item, {}, {})
+                              : Wwise_GetStateModificationFromFile(c.item, c.file, {}, {});
+    });
+    EXPECT_EQ(code, c.code) << c.name;
+    EXPECT_EQ(stored_code(), c.code) << c.name;
+    EXPECT_EQ(result, nullptr) << c.name;
+  }
+  // Nothing is asked of the server for a file that is not there.
+  server().clear_log();
+  thrown_code([&] { Wwise_GetStateModificationFromFile(kHello, home_ + "/fern/none.wwu", {}, {}); });
+  EXPECT_EQ(server().request_count(), 0u);
+
+  qv_waapi_client::disconect_wwise();
+  EXPECT_EQ(thrown_code([&] { Wwise_GetStateModificationFromFile(kHello, default_work_unit(), {}, {}); }), 36);
+  EXPECT_EQ(thrown_code([&] { Wwise_GetStateModification(kHello, {}, {}); }), 36);
+}
+
+TEST_F(StateFileTest, GroupNamesFromTheFileCannotRewriteTheQuery) {
+  const std::string file =
+      write("fern/quote.wwu", std::string(default_work_unit_xml())
+                                  .replace(std::string(default_work_unit_xml()).find("Name=\"Weather\""), 14,
+                                           "Name=\"Weather&quot; or name = &quot;Health\""));
+  server().clear_log();
+  EXPECT_EQ(thrown_code([&] { Wwise_GetStateModificationFromFile(kHello, file, {}, {}); }), 37);
+  for (const auto& r : server().requests())
+    EXPECT_EQ(r.args["waql"].get<std::string>().find("Health"), std::string::npos);
+}
+
+// ---- writing state properties -----------------------------------------------------------
+
+TEST(StatePropertyWriter, AppendsOnePropertyPerSetCellInDeclarationOrder) {
+  const std::string text = "<CustomState><Other/><Nested><PropertyList/></Nested></CustomState>";
+  auto holder = qv_utility::xml::init_xml();
+  ASSERT_TRUE(holder);
+  holder->parser->parse(xercesc::MemBufInputSource(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "mem"));
+  xercesc::DOMDocument* document = holder->parser->getDocument();
+  xercesc::DOMElement* owner = document->getDocumentElement();
+  xercesc::DOMElement* other = qv_utility::xml::get_element(owner, "Other");
+
+  qv_object::qv_WwiseState s;
+  s.ID->set("{id}");  // identifiers are not properties
+  s.Volume->set(-3.5);
+  s.Pitch->set(-12);
+  s.Highpass->set(5);
+  s.BypassEffect->set(false);
+  s.MakeUpGain->set(1e6);
+  SetStatePropertyList(document, owner, other, s);
+  s.Volume->set(2);
+  SetStatePropertyList(document, owner, other, s);  // appended again, nothing replaced
+
+  using qv_utility::xml::get_attribute;
+  // Elements made by the document have no local name: look them up by node name.
+  const auto list =
+      qv_utility::xml::get_children_by_attr(qv_utility::xml::get_element(owner, "PropertyList"), "", "", "Property");
+  std::vector<std::string> written;
+  for (auto* p : list) {
+    written.push_back(get_attribute(p, "Name") + " " + get_attribute(p, "Type") + " " + get_attribute(p, "Value"));
+  }
+  const std::vector<std::string> once = {"BypassEffect bool False", "Highpass int16 5",
+                                         "MakeUpGain Real64 1000000.000000", "Pitch int32 -12",
+                                         "Volume Real64 -3.500000"};
+  std::vector<std::string> twice = once;
+  twice.insert(twice.end(), once.begin(), once.end());
+  twice.back() = "Volume Real64 2.000000";
+  EXPECT_EQ(written, twice);
+  // The existing list deep below the owner was used; the other element got each name once.
+  EXPECT_EQ(qv_utility::xml::get_children(owner, "PropertyList").size(), 0u);
+  std::vector<std::string> names;
+  for (auto* p : qv_utility::xml::get_children(other, "")) names.push_back(get_attribute(p, "Name"));
+  EXPECT_EQ(names, (std::vector<std::string>{"BypassEffect", "Highpass", "MakeUpGain", "Pitch", "Volume"}));
+}
+
+}  // namespace
