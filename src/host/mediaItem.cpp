@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/utility/common.h"
-#include "frontends/host_api.h"
+#include "host/host_api.h"
 #include "host/item_frame.h"
 
 namespace qv_api::mediaItem {

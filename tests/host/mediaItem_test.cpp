@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/errors/Bridge_IF.h"
-#include "frontends/host_api.h"
+#include "host/host_api.h"
 #include "testing/host/host_sim.h"
 
 namespace {
