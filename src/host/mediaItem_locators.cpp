@@ -8,6 +8,10 @@
 // The parameters after the item and their names come in parentheses, each list opened by a comma:
 // (, int* bits) and (, bits); () when the item form takes the item only. The definitions name
 // their functions in full, so each must match its declaration in the family's header.
+//
+// The end-frame family runs in the frame that does not clear the code on start: its item form
+// clears it itself once it has read the end time, or stores its own failure, so a code left by
+// an earlier operation never survives the call.
 #include "host/mediaItem.h"
 
 #include "host/item_frame.h"
