@@ -9,7 +9,7 @@
 #include "core/utility/dialog.h"
 #include "core/utility/messages.h"
 #include "frontends/api_catalogue.h"
-#include "frontends/host_api.h"
+#include "host/host_api.h"
 
 namespace qv_app_def {
 const char* VERSION = "1.2.0";

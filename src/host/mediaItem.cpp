@@ -1,9 +1,10 @@
+// The take-name family of qv_api::mediaItem.
 #include "host/mediaItem.h"
 
 #include <string>
 
 #include "core/utility/common.h"
-#include "frontends/host_api.h"
+#include "host/item_access.h"
 #include "host/item_frame.h"
 
 namespace qv_api::mediaItem {
@@ -42,11 +43,20 @@ std::string strip_name_extension(const std::string& name) {
 
 bool GetMediaItemName(MediaItem* item, char* buffer, int size) {
   return item_frame(false, [&] {
-    if (!host_api::valid(item, "MediaItem*")) throw qv_error::CommonExeption(qv_error::InvalidMediaItem);
-    MediaItem_Take* take = host_api::call(GetActiveTake, item);
-    if (take == nullptr) throw qv_error::CommonExeption(qv_error::NoActiveTake);
+    MediaItem_Take* take = check::active_take(check::item(item));
     const char* name = host_api::call(GetTakeName, take);
     qv_utility::strcpy(buffer, size, strip_name_extension(name != nullptr ? name : ""));
+    return true;
+  });
+}
+
+bool SetMediaItemName(MediaItem* item, char const* name) {
+  return item_frame(false, [&] {
+    MediaItem_Take* take = check::active_take(check::item(item));
+    // The host takes names of up to 1023 bytes; a longer one is cut by bytes.
+    char buffer[1024];
+    qv_utility::strcpy(buffer, sizeof buffer, name);
+    check::written(host_api::call(GetSetMediaItemTakeInfo_String, take, "P_NAME", buffer, true));
     return true;
   });
 }

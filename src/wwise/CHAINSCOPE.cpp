@@ -5,7 +5,7 @@
 #include "core/errors/Bridge_IF.h"
 #include "core/errors/qv_error.h"
 #include "core/utility/json_utility.h"
-#include "frontends/host_api.h"
+#include "host/host_api.h"
 #include "host/mediaItem.h"
 #include "wwise/Wwise.h"
 #include "wwise/wwise_frame.h"

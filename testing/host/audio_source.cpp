@@ -89,6 +89,7 @@ std::unique_ptr<AudioFileSource> AudioFileSource::without_file(const std::string
 }
 
 PCM_source* AudioFileSource::Duplicate() {
+  if (note_call("PCM_source::Duplicate")) return nullptr;
   std::unique_ptr<AudioFileSource> copy(new AudioFileSource(*this));
   return host().adopt_source(std::move(copy));
 }
@@ -104,9 +105,12 @@ long long AudioFileSource::read_frames(long long start, long long count, float* 
   return got;
 }
 
-int write_tone(const std::string& path, int samplerate, int channels, double seconds, double frequency,
-               double amplitude, const std::string& subtype) {
-  if (samplerate <= 0 || channels <= 0 || seconds < 0) return 1;
+namespace {
+
+// Opens path for writing in the container its extension names; null for a format libsndfile
+// cannot write.
+SNDFILE* create_file(const std::string& path, int samplerate, int channels, const std::string& subtype) {
+  if (samplerate <= 0 || channels <= 0) return nullptr;
   const std::string ext = lower_extension(path);
   int major = SF_FORMAT_WAV;
   if (ext == "aif" || ext == "aiff") major = SF_FORMAT_AIFF;
@@ -124,20 +128,20 @@ int write_tone(const std::string& path, int samplerate, int channels, double sec
   info.samplerate = samplerate;
   info.channels = channels;
   info.format = major | sub;
-  if (!sf_format_check(&info)) return 1;
-  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (!sf_format_check(&info)) return nullptr;
+  return sf_open(path.c_str(), SFM_WRITE, &info);
+}
+
+// Writes frames of interleaved samples; the block for frames [done, done + n) comes from fill.
+template <typename Fill>
+int write_blocks(SNDFILE* f, int channels, long long frames, Fill&& fill) {
   if (f == nullptr) return 1;
-  const long long frames = static_cast<long long>(std::llround(seconds * samplerate));
-  const double pi = 3.14159265358979323846;
   std::vector<double> block(4096 * static_cast<size_t>(channels));
   long long done = 0;
   int rc = 0;
   while (done < frames) {
     const long long n = std::min<long long>(4096, frames - done);
-    for (long long k = 0; k < n; ++k) {
-      const double v = amplitude * std::sin(2.0 * pi * frequency * static_cast<double>(done + k) / samplerate);
-      for (int c = 0; c < channels; ++c) block[static_cast<size_t>(k * channels + c)] = v;
-    }
+    fill(done, n, block.data());
     if (sf_writef_double(f, block.data(), n) != n) {
       rc = 1;
       break;
@@ -146,6 +150,32 @@ int write_tone(const std::string& path, int samplerate, int channels, double sec
   }
   if (sf_close(f) != 0) rc = 1;
   return rc;
+}
+
+}  // namespace
+
+int write_tone(const std::string& path, int samplerate, int channels, double seconds, double frequency,
+               double amplitude, const std::string& subtype) {
+  if (seconds < 0) return 1;
+  const long long frames = static_cast<long long>(std::llround(seconds * samplerate));
+  const double pi = 3.14159265358979323846;
+  return write_blocks(create_file(path, samplerate, channels, subtype), channels, frames,
+                      [&](long long done, long long n, double* block) {
+                        for (long long k = 0; k < n; ++k) {
+                          const double v = amplitude * std::sin(2.0 * pi * frequency * static_cast<double>(done + k) /
+                                                                samplerate);
+                          for (int c = 0; c < channels; ++c) block[k * channels + c] = v;
+                        }
+                      });
+}
+
+int write_samples(const std::string& path, int samplerate, int channels, const double* samples, long long frames,
+                  const std::string& subtype) {
+  if (samples == nullptr || frames < 0) return 1;
+  return write_blocks(create_file(path, samplerate, channels, subtype), channels, frames,
+                      [&](long long done, long long n, double* block) {
+                        std::copy(samples + done * channels, samples + (done + n) * channels, block);
+                      });
 }
 
 }  // namespace fern_host_sim

@@ -271,20 +271,20 @@ const char* GetTakeName(MediaItem_Take* take) {
 }
 
 MediaItem_Take* AddTakeToMediaItem(MediaItem* item) {
-  note_call("AddTakeToMediaItem");
+  const bool refuse = note_call("AddTakeToMediaItem");
   Host& h = host();
   Item* i = h.item_anywhere(item);
-  if (i == nullptr) return nullptr;
+  if (refuse || i == nullptr) return nullptr;
   // The host gives a new take an empty source of its own.
   PCM_source* empty = h.adopt_source(AudioFileSource::without_file("EMPTY", 0, 0.0, 0.0));
   return handle(h.add_take(i, std::string(), empty));
 }
 
 MediaItem* AddMediaItemToTrack(MediaTrack* tr) {
-  note_call("AddMediaItemToTrack");
+  const bool refuse = note_call("AddMediaItemToTrack");
   Host& h = host();
   Track* t = h.track_anywhere(tr);
-  return t != nullptr ? handle(h.add_item(t, 0.0, 0.0)) : nullptr;
+  return t != nullptr && !refuse ? handle(h.add_item(t, 0.0, 0.0)) : nullptr;
 }
 
 double GetMediaItemTakeInfo_Value(MediaItem_Take* take, const char* parmname) {
@@ -330,6 +330,7 @@ bool GetSetMediaItemTakeInfo_String(MediaItem_Take* tk, const char* parmname, ch
     t->name = stringNeedBig;
     return true;
   }
+  if (reads_refused("GetSetMediaItemTakeInfo_String")) return false;
   copy_text(stringNeedBig, 1024, t->name);  // the host's "big" string buffers hold at least 1024 bytes
   return true;
 }
@@ -355,6 +356,30 @@ int GetMediaSourceSampleRate(PCM_source* source) {
 void GetMediaSourceType(PCM_source* source, char* typebuf, int typebuf_sz) {
   note_call("GetMediaSourceType");
   copy_text(typebuf, typebuf_sz, host().is_source(source) ? source->GetType() : "");
+}
+
+int GetMediaItemTake_Peaks(MediaItem_Take* take, double peakrate, double starttime, int numchannels,
+                           int numsamplesperchannel, int want_extra_type, double* buf) {
+  note_call("GetMediaItemTake_Peaks");
+  Take* t = host().take_anywhere(take);
+  if (t == nullptr) return 0;
+  const int flags = want_extra_type == 115 ? PeaksExtraFlag : 0;
+  if (buf == nullptr || !(peakrate > 0.0) || numchannels <= 0 || numsamplesperchannel <= 0) return flags;
+  // Peak k covers the project time from starttime + k / peakrate on; the take plays its source
+  // from its start offset at its play rate.
+  const double rate = value_or_zero(t->values, "D_PLAYRATE");
+  const double offset = value_or_zero(t->values, "D_STARTOFFS");
+  const double position = t->item->values.at("D_POSITION");
+  PeakRequest request;
+  request.start = offset + (starttime - position) * rate;
+  request.span = rate / peakrate;
+  request.channels = numchannels;
+  request.count = numsamplesperchannel;
+  const size_t block = static_cast<size_t>(numchannels) * static_cast<size_t>(numsamplesperchannel);
+  request.maxima = buf;
+  request.minima = buf + block;
+  request.extra = want_extra_type == 115 ? buf + 2 * block : nullptr;
+  return read_peaks(dynamic_cast<const AudioFileSource*>(t->source), request) | flags;
 }
 
 void PCM_Source_Destroy(PCM_source* src) {
@@ -514,6 +539,7 @@ const std::unordered_map<std::string, void*>& implementations() {
       SIM_ENTRY(GetMediaItem_Track),
       SIM_ENTRY(GetMediaItemInfo_Value),
       SIM_ENTRY(GetMediaItemTake),
+      SIM_ENTRY(GetMediaItemTake_Peaks),
       SIM_ENTRY(GetMediaItemTake_Source),
       SIM_ENTRY(GetMediaItemTakeInfo_Value),
       SIM_ENTRY(GetMediaSourceNumChannels),

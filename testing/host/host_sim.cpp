@@ -179,6 +179,12 @@ int fern_sim_write_tone(const char* path, int samplerate, int channels, double s
   return write_tone(path, samplerate, channels, seconds, frequency, amplitude, subtype != nullptr ? subtype : "PCM_16");
 }
 
+int fern_sim_write_samples(const char* path, int samplerate, int channels, const double* samples, long long frames,
+                           const char* subtype) {
+  if (path == nullptr) return 1;
+  return write_samples(path, samplerate, channels, samples, frames, subtype != nullptr ? subtype : "PCM_16");
+}
+
 // ---- play state and cursors -----------------------------------------------------------------
 
 void fern_sim_set_play_state(int state) { host().play_state = state; }
@@ -263,6 +269,12 @@ void fern_sim_refuse(const char* function_name, int refuse) {
   if (function_name == nullptr) return;
   if (refuse) host().refused.insert(function_name);
   else host().refused.erase(function_name);
+}
+
+void fern_sim_refuse_reading(const char* function_name, int refuse) {
+  if (function_name == nullptr) return;
+  if (refuse) host().refused_reads.insert(function_name);
+  else host().refused_reads.erase(function_name);
 }
 
 void fern_sim_hide(const char* function_name, int hidden) {

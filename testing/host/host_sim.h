@@ -73,6 +73,11 @@ int fern_sim_source_count(void);
 int fern_sim_write_tone(const char* path, int samplerate, int channels, double seconds, double frequency,
                         double amplitude, const char* subtype);
 
+// Writes interleaved samples as they are (frames of channels values each), in the container and
+// subtype of fern_sim_write_tone; "DOUBLE" keeps every value exactly. 0 on success.
+int fern_sim_write_samples(const char* path, int samplerate, int channels, const double* samples, long long frames,
+                           const char* subtype);
+
 // ---- play state and cursors -------------------------------------------------------------
 // 0 stopped, 1 playing, 2 paused, 4 recording (bits as the host reports them).
 void fern_sim_set_play_state(int state);
@@ -105,8 +110,12 @@ int fern_sim_call_count(const char* function_name);
 void fern_sim_clear_records(void);
 
 // ---- injected behaviour -----------------------------------------------------------------
-// The named host function refuses while set: setters return false, deletion and moves fail.
+// The named host function refuses while set: setters return false, deletion and moves fail,
+// additions give null. "PCM_source::Duplicate" names the sources' duplication (null then).
 void fern_sim_refuse(const char* function_name, int refuse);
+// The named host function's reads fail while set (GetSetMediaItemTakeInfo_String answers false
+// and leaves the buffer as it was).
+void fern_sim_refuse_reading(const char* function_name, int refuse);
 // The record's lookup does not know the name while set (the pointer stays null at binding).
 void fern_sim_hide(const char* function_name, int hidden);
 

@@ -18,14 +18,17 @@ bool note_call(const char* function_name) {
   return h.refused.count(function_name) != 0;
 }
 
+bool reads_refused(const char* function_name) { return host().refused_reads.count(function_name) != 0; }
+
 void init_item_values(Item& i, double position, double length) {
-  i.values = {{"D_POSITION", position}, {"D_LENGTH", length}, {"B_MUTE", 0.0},      {"D_VOL", 1.0},
-              {"D_FADEINLEN", 0.0},     {"D_FADEOUTLEN", 0.0}, {"D_SNAPOFFSET", 0.0}, {"B_LOOPSRC", 0.0}};
+  i.values = {{"D_POSITION", position}, {"D_LENGTH", length},  {"B_MUTE", 0.0},         {"B_MUTE_ACTUAL", 0.0},
+              {"D_VOL", 1.0},           {"D_FADEINLEN", 0.0}, {"D_FADEOUTLEN", 0.0},   {"C_FADEINSHAPE", 0.0},
+              {"C_FADEOUTSHAPE", 0.0},  {"D_SNAPOFFSET", 0.0}, {"B_LOOPSRC", 0.0},     {"C_LOCK", 0.0}};
 }
 
 void init_take_values(Take& t) {
-  t.values = {{"D_VOL", 1.0},    {"D_PAN", 0.0},      {"D_PLAYRATE", 1.0}, {"D_PITCH", 0.0},
-              {"I_CHANMODE", 0.0}, {"D_STARTOFFS", 0.0}, {"B_PPITCH", 0.0}};
+  t.values = {{"D_VOL", 1.0},       {"D_PAN", 0.0},       {"D_PLAYRATE", 1.0}, {"D_PITCH", 0.0},
+              {"I_CHANMODE", 0.0},  {"D_STARTOFFS", 0.0}, {"B_PPITCH", 0.0},   {"I_PITCHMODE", -1.0}};
 }
 
 double value_or_zero(const std::map<std::string, double>& values, const char* key) {
@@ -162,6 +165,7 @@ void Host::reset() {
   console.clear();
   calls.clear();
   refused.clear();
+  refused_reads.clear();
   hidden.clear();
 }
 

@@ -81,6 +81,7 @@ struct Host {
 
   // Injected behaviour.
   std::set<std::string> refused;  // host functions that refuse (setters false, deletion fails)
+  std::set<std::string> refused_reads;  // host functions whose reads fail
   std::set<std::string> hidden;   // names the lookup does not know
 
   // Items in project order: tracks in order, each track's items in position order.
@@ -117,6 +118,8 @@ Host& host();
 
 // Counts a call and answers whether the test asked this function to refuse.
 bool note_call(const char* function_name);
+// Whether the test asked this function's reads to fail.
+bool reads_refused(const char* function_name);
 
 // Default property values of new objects.
 void init_item_values(Item& i, double position, double length);

@@ -11,7 +11,7 @@
 #include "core/errors/Bridge_IF.h"
 #include "core/utility/messages.h"
 #include "frontends/api_catalogue.h"
-#include "frontends/host_api.h"
+#include "host/host_api.h"
 #include "testing/host/host_sim.h"
 
 namespace {

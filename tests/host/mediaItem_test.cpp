@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/errors/Bridge_IF.h"
-#include "frontends/host_api.h"
+#include "host/host_api.h"
 #include "testing/host/host_sim.h"
 
 namespace {
@@ -100,6 +100,25 @@ TEST_F(MediaItemName, ItemWithoutActiveTakeFailsWithCode12) {
   EXPECT_FALSE(qv_api::mediaItem::GetMediaItemName(item(), buffer, 4));
   EXPECT_EQ(Bridge_IF::last_errorCode(), 12);
   EXPECT_EQ(std::string(buffer, 4), "####");
+}
+
+TEST_F(MediaItemName, SettingKeepsTheExtensionAndAtMost1023Bytes) {
+  struct Case {
+    std::string name;
+    std::string stored;
+  } cases[] = {{"snare.wav", "snare.wav"}, {"", ""}, {std::string(2000, 'n'), std::string(1023, 'n')}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored.size());
+    Bridge_IF::set_errorCode(38);
+    fern_sim_clear_records();
+    EXPECT_TRUE(qv_api::mediaItem::SetMediaItemName(item(), c.name.c_str()));
+    EXPECT_EQ(Bridge_IF::last_errorCode(), 0);
+    EXPECT_EQ(std::string(fern_sim_get_take_name(take_)), c.stored);
+    EXPECT_EQ(fern_sim_call_count("UpdateArrange"), 0);
+  }
+  fern_sim_set_active_take(item_, nullptr);
+  EXPECT_FALSE(qv_api::mediaItem::SetMediaItemName(item(), "x"));
+  EXPECT_EQ(Bridge_IF::last_errorCode(), 12);
 }
 
 TEST_F(MediaItemName, UnboundHostFunctionsAreNeverCalledThrough) {

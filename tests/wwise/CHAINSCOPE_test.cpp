@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "frontends/host_api.h"
+#include "host/host_api.h"
 #include "testing/host/host_sim.h"
 #include "testing/waapi/game_project.h"
 #include "tests/wwise/wwise_fixture.h"

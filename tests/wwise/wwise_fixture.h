@@ -3,8 +3,11 @@
 // each test, and the library's connection dropped so every test starts unconnected.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "core/errors/Bridge_IF.h"
 #include "testing/waapi/fake_waapi_server.h"
+#include "tests/thrown_code.h"
 #include "wwise/waapi_client.h"
 
 namespace fern_test {
@@ -26,18 +29,9 @@ class WwiseTest : public ::testing::Test {
     server().clear_log();
   }
   static int stored_code() { return Bridge_IF::last_errorCode(); }
-  // Runs f, which must throw qv_error::CommonExeption; returns its code (or -1).
   template <class F>
   static int thrown_code(F&& f) {
-    try {
-      f();
-    } catch (const qv_error::CommonExeption& e) {
-      EXPECT_TRUE(e.message.empty());
-      return e.code;
-    } catch (...) {
-      return -2;
-    }
-    return -1;
+    return fern_test::thrown_code(std::forward<F>(f));
   }
 };
 

@@ -9,8 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
-#include "frontends/host_api.h"
+#include "host/host_api.h"
 #include "sdk/host/reaper_api.h"
 
 namespace {
@@ -237,6 +238,75 @@ TEST_F(HostSim, SourcesLiveUntilDestroyedAndDuplicatesAreTheHostsToo) {
   PCM_Source_Destroy(midi);
   EXPECT_FALSE(fern_sim_source_alive(midi));
   EXPECT_EQ(fern_sim_source_count(), 1);
+}
+
+TEST_F(HostSim, AdditionsAndDuplicatesCanBeRefusedAndTakeNameReadsFail) {
+  void* t = fern_sim_add_track(nullptr);
+  void* i = fern_sim_add_item(t, 0.0, 1.0);
+  auto* take = static_cast<MediaItem_Take*>(fern_sim_add_take(i, "kick.wav", nullptr));
+  auto* source = static_cast<PCM_source*>(fern_sim_fileless_source("MIDI", 1, 44100.0, 1.0));
+  fern_sim_refuse("AddMediaItemToTrack", 1);
+  fern_sim_refuse("AddTakeToMediaItem", 1);
+  fern_sim_refuse("PCM_source::Duplicate", 1);
+  EXPECT_EQ(AddMediaItemToTrack(track(t)), nullptr);
+  EXPECT_EQ(AddTakeToMediaItem(item(i)), nullptr);
+  EXPECT_EQ(source->Duplicate(), nullptr);
+  EXPECT_EQ(CountTrackMediaItems(track(t)), 1);
+  EXPECT_EQ(CountTakes(item(i)), 1);
+  EXPECT_EQ(fern_sim_source_count(), 1);
+  EXPECT_EQ(fern_sim_call_count("PCM_source::Duplicate"), 1);
+
+  char name[1024] = "unchanged";
+  fern_sim_refuse_reading("GetSetMediaItemTakeInfo_String", 1);
+  EXPECT_FALSE(GetSetMediaItemTakeInfo_String(take, "P_NAME", name, false));
+  EXPECT_STREQ(name, "unchanged");
+  EXPECT_TRUE(GetSetMediaItemTakeInfo_String(take, "P_NAME", name, true));  // writes still work
+  fern_sim_refuse_reading("GetSetMediaItemTakeInfo_String", 0);
+  EXPECT_TRUE(GetSetMediaItemTakeInfo_String(take, "P_NAME", name, false));
+  EXPECT_STREQ(name, "unchanged");
+
+  fern_sim_reset();
+  t = fern_sim_add_track(nullptr);
+  MediaItem* added = AddMediaItemToTrack(track(t));
+  ASSERT_NE(added, nullptr);  // nothing is refused after a reset
+  EXPECT_EQ(GetMediaItemInfo_Value(added, "D_LENGTH"), 0.0);
+  EXPECT_NE(AddTakeToMediaItem(added), nullptr);
+}
+
+TEST_F(HostSim, TakePeaksComeFromTheSamplesTheTakePlays) {
+  TempDir dir;
+  // Stereo at 1000 frames per second: frame k holds (k / 10, -k / 100) on its two channels.
+  std::vector<double> samples;
+  for (int k = 0; k < 10; ++k) {
+    samples.push_back(k / 10.0);
+    samples.push_back(-k / 100.0);
+  }
+  const std::string path = dir.file("ramp.wav");
+  ASSERT_EQ(fern_sim_write_samples(path.c_str(), 1000, 2, samples.data(), 10, "DOUBLE"), 0);
+  void* i = fern_sim_add_item(fern_sim_add_track(nullptr), 2.0, 1.0);
+  auto* take = static_cast<MediaItem_Take*>(fern_sim_add_take(i, "ramp", fern_sim_open_source(path.c_str())));
+  fern_sim_set_take_value(take, "D_STARTOFFS", 0.003);
+  fern_sim_set_take_value(take, "D_PLAYRATE", 2.0);
+  // From the item start at double speed, each peak covers two source frames from frame 3 on:
+  // 3-4, 5-6, 7-8, 9, then the audio has ended.
+  std::vector<double> buf(3 * 6, -1.0);
+  const int answer = GetMediaItemTake_Peaks(take, 1000.0, 2.0, 1, 6, 115, buf.data());
+  EXPECT_EQ(answer & 0xFFFFF, 4);
+  EXPECT_EQ(answer & ~0xFFFFF, 0x1000000);
+  const double maxima[] = {0.4, 0.6, 0.8, 0.9, -1.0, -1.0};  // one channel: both source channels
+  const double minima[] = {-0.04, -0.06, -0.08, -0.09, -1.0, -1.0};
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_DOUBLE_EQ(buf[k], maxima[k]) << k;
+    EXPECT_DOUBLE_EQ(buf[6 + k], minima[k]) << k;
+  }
+  // Two channels, interleaved; without extra data no flag.
+  std::vector<double> two(2 * 2 * 2, 0.0);
+  EXPECT_EQ(GetMediaItemTake_Peaks(take, 1000.0, 2.0, 2, 2, 0, two.data()), 2);
+  const double channels[] = {0.4, -0.03, 0.6, -0.05, 0.3, -0.04, 0.5, -0.06};
+  for (int k = 0; k < 8; ++k) EXPECT_DOUBLE_EQ(two[k], channels[k]) << k;
+  // Sources without audio have no peaks.
+  auto* empty = static_cast<MediaItem_Take*>(fern_sim_add_take(i, "midi", fern_sim_fileless_source("MIDI", 1, 1000, 1)));
+  EXPECT_EQ(GetMediaItemTake_Peaks(empty, 1000.0, 2.0, 1, 6, 0, buf.data()), 0);
 }
 
 TEST_F(HostSim, CursorsPlayStateAndFrameRate) {

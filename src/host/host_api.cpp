@@ -1,4 +1,4 @@
-#include "frontends/host_api.h"
+#include "host/host_api.h"
 
 #define REAPER_API_FUNCTION(ret, name, params) ret(*name) params = nullptr;
 #include "sdk/host/reaper_api_functions.h"
