@@ -142,6 +142,7 @@ TEST_F(SimRender, TheHookRunsAfterEachRender) {
   fern_sim_set_render_hook([](void* n) { ++*static_cast<int*>(n); }, &renders);
   Main_OnCommand(42230, 0);
   Main_OnCommand(40859, 0);
+  fern_sim_set_project_info_string(nullptr, "RENDER_FILE", dir_.path().c_str());  // not the working directory
   Main_OnCommand(42230, 0);
   EXPECT_EQ(renders, 2);
   EXPECT_EQ(fern_sim_command_count(42230), 2);
