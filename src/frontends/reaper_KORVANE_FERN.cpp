@@ -16,7 +16,6 @@ const char* VERSION = "1.2.0";
 }  // namespace qv_app_def
 
 bool imported = false;
-reaper_plugin_info_t* reaper_plugin = nullptr;
 int (*p_plugin_register)(const char* name, void* infostruct) = nullptr;
 
 std::vector<api_define*> api_define_list;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/host_api.h"
 #include "sdk/host/reaper_api.h"
 
 namespace qv_app_def {
@@ -14,8 +15,6 @@ extern const char* VERSION;
 
 // True once the host has run the extension entry in this loaded image; never cleared.
 extern bool imported;
-// The host's plug-in information record between load and unload, for later lookups by name.
-extern reaper_plugin_info_t* reaper_plugin;
 // The host's plugin_register as bound at load; null before.
 extern int (*p_plugin_register)(const char* name, void* infostruct);
 

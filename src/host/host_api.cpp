@@ -4,6 +4,8 @@
 #include "sdk/host/reaper_api_functions.h"
 #undef REAPER_API_FUNCTION
 
+reaper_plugin_info_t* reaper_plugin = nullptr;
+
 namespace host_api {
 
 const Binding bindings[] = {

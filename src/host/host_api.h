@@ -6,6 +6,10 @@
 #include "core/errors/qv_error.h"
 #include "sdk/host/reaper_api.h"
 
+// The host's plug-in information record between load and unload (kept by the extension entry),
+// for later lookups by name; null before the host's load call and after its unload.
+extern reaper_plugin_info_t* reaper_plugin;
+
 namespace host_api {
 
 struct Binding {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "audio_source.h"
+#include "function_table.h"
 #include "model.h"
 
 namespace fern_host_sim {
@@ -589,9 +590,11 @@ void* lookup(const char* name) {
   Host& h = host();
   const std::string key(name);
   if (h.hidden.count(key) != 0) return nullptr;
-  const auto& table = implementations();
-  auto it = table.find(key);
-  return it != table.end() ? it->second : nullptr;
+  for (const FunctionTable* table : {&implementations(), &render_functions(), &loudness_functions()}) {
+    auto it = table->find(key);
+    if (it != table->end()) return it->second;
+  }
+  return nullptr;
 }
 
 }  // namespace fern_host_sim

@@ -261,6 +261,7 @@ void fern_sim_clear_records(void) {
   h.message_boxes.clear();
   h.console.clear();
   h.calls.clear();
+  h.commands.clear();
 }
 
 // ---- injected behaviour ---------------------------------------------------------------------

@@ -3,7 +3,8 @@
 //
 // It offers a plug-in information record whose lookup returns the simulator's own
 // implementations of host API functions over an in-memory model (project tabs, tracks,
-// items, takes, audio-file sources, selection, play state and cursors, project settings),
+// items, takes, audio-file sources, selection, play state and cursors, project settings,
+// rendering to real audio files) and the loudness functions of the SWS extension,
 // records what the library asks of the host, and can be told to refuse operations or to
 // not know a function. Assumptions about host behaviour are listed in ASSUMPTIONS.md.
 //
@@ -109,6 +110,23 @@ int fern_sim_call_count(const char* function_name);
 // model stay.
 void fern_sim_clear_records(void);
 
+// ---- project tabs and rendering ----------------------------------------------------------
+// Actions: 42230 renders the current project with its render settings, 40859 opens a new
+// empty tab and makes it current, 40860 closes the current tab; Main_openProject reads the
+// RENDER_* lines of a project file into the current tab. What the render makes of the
+// settings is described in render.cpp.
+int fern_sim_project_count(void);
+// The project of the tab at index (tab order), or null.
+void* fern_sim_project_at(int index);
+// How often the library ran the command through Main_OnCommand.
+int fern_sim_command_count(int command);
+// A render format text (Base64) the render understands: kind "wav", "aiff", "flac" or "ogg";
+// bits 8, 16, 24, 32 (float) or 64 (double) for WAV and AIFF, 16 or 24 for FLAC, unused for
+// Ogg. Valid until the next call on the same thread.
+const char* fern_sim_render_format(const char* kind, int bits);
+// Called after each render has written its files and its statistics; null: none.
+void fern_sim_set_render_hook(void (*hook)(void* context), void* context);
+
 // ---- injected behaviour -----------------------------------------------------------------
 // The named host function refuses while set: setters return false, deletion and moves fail,
 // additions give null. "PCM_source::Duplicate" names the sources' duplication (null then).
@@ -117,6 +135,8 @@ void fern_sim_refuse(const char* function_name, int refuse);
 // and leaves the buffer as it was).
 void fern_sim_refuse_reading(const char* function_name, int refuse);
 // The record's lookup does not know the name while set (the pointer stays null at binding).
+// Works for the SWS loudness functions too ("NF_AnalyzeTakeLoudness", ...): the extension is
+// then missing.
 void fern_sim_hide(const char* function_name, int hidden);
 
 #ifdef __cplusplus

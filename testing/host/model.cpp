@@ -164,6 +164,9 @@ void Host::reset() {
   message_box_answer = -1;
   console.clear();
   calls.clear();
+  commands.clear();
+  render_hook = nullptr;
+  render_hook_context = nullptr;
   refused.clear();
   refused_reads.clear();
   hidden.clear();

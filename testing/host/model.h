@@ -79,6 +79,12 @@ struct Host {
   std::vector<std::string> console;
   std::unordered_map<std::string, int> calls;  // host function name -> number of calls
 
+  // Actions and rendering (render.cpp): every Main_OnCommand command id with its count, and
+  // the test's function called after each render has written its files.
+  std::map<int, int> commands;
+  void (*render_hook)(void* context) = nullptr;
+  void* render_hook_context = nullptr;
+
   // Injected behaviour.
   std::set<std::string> refused;  // host functions that refuse (setters false, deletion fails)
   std::set<std::string> refused_reads;  // host functions whose reads fail
