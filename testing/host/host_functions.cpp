@@ -3,6 +3,7 @@
 // under test exports globals named exactly like the host functions, so no plain C symbol
 // here may carry one of those names.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -11,6 +12,27 @@
 #include "model.h"
 
 namespace fern_host_sim {
+
+namespace {
+
+// The host hands pointer-valued properties out of its number getters as the pointer's value.
+double pointer_value(const void* p) { return static_cast<double>(reinterpret_cast<std::uintptr_t>(p)); }
+
+// The track InsertMedia adds to: the first selected track, else the first track, else a new one.
+Track* current_track(Project& p) {
+  for (auto& t : p.tracks)
+    if (t->selected) return t.get();
+  return p.tracks.empty() ? host().add_track(&p) : p.tracks.front().get();
+}
+
+// The file's name with its extension: what the host names a take after.
+std::string file_name_of(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
 namespace api {
 
 // ---- projects, tracks, items, takes ---------------------------------------------------
@@ -168,6 +190,7 @@ double GetMediaTrackInfo_Value(MediaTrack* tr, const char* parmname) {
       if (tracks[k].get() == t) return static_cast<double>(k + 1);
   }
   if (key == "I_SELECTED") return t->selected ? 1.0 : 0.0;
+  if (key == "P_PROJECT") return pointer_value(t->project);
   return value_or_zero(t->values, parmname);
 }
 
@@ -208,6 +231,7 @@ double GetMediaItemInfo_Value(MediaItem* item, const char* parmname) {
   if (i == nullptr || parmname == nullptr) return 0.0;
   const std::string key(parmname);
   if (key == "B_UISEL") return i->selected ? 1.0 : 0.0;
+  if (key == "P_PROJECT") return pointer_value(i->track->project);
   if (key == "I_CURTAKE") {
     for (size_t k = 0; k < i->takes.size(); ++k)
       if (i->takes[k].get() == i->active) return static_cast<double>(k);
@@ -414,7 +438,9 @@ void SetEditCurPos2(ReaProject* proj, double time, bool moveview, bool seekplay)
   Project* p = host().project_or_current(proj);
   if (p == nullptr) return;
   p->edit_cursor = time < 0.0 ? 0.0 : time;
-  if (seekplay && host().play_state != 0) p->play_position = p->edit_cursor;
+  const int state = host().play_state;
+  // A recording never jumps: only playback (or a pause) follows the cursor.
+  if (seekplay && state != 0 && (state & 4) == 0) p->play_position = p->edit_cursor;
 }
 
 double TimeMap_curFrameRate(ReaProject* proj, bool* dropFrameOut) {
@@ -480,6 +506,27 @@ void CSurf_GoEnd() {
 
 void UpdateArrange() { note_call("UpdateArrange"); }
 
+int InsertMedia(const char* file, int mode) {
+  note_call("InsertMedia");
+  Host& h = host();
+  // Only mode 0 (add to the current track at the edit cursor) is simulated.
+  if (file == nullptr || mode != 0) return 0;
+  PCM_source* source = h.adopt_source(AudioFileSource::open(file));
+  if (source == nullptr) return 0;  // a file the host cannot read inserts nothing
+  Project& p = *h.current;
+  h.for_each_item(&p, [](Item* i) { i->selected = false; });
+  Item* item = h.add_item(current_track(p), p.edit_cursor, source->GetLength());
+  h.add_take(item, file_name_of(file), source);
+  item->selected = true;
+  p.edit_cursor += source->GetLength();
+  return 1;
+}
+
+int ColorToNative(int r, int g, int b) {
+  note_call("ColorToNative");
+  return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16);
+}
+
 // ---- user interface, registration ------------------------------------------------------
 
 int ShowMessageBox(const char* msg, const char* title, int type) {
@@ -525,6 +572,7 @@ const std::unordered_map<std::string, void*>& implementations() {
   static const std::unordered_map<std::string, void*> table = {
       SIM_ENTRY(AddMediaItemToTrack),
       SIM_ENTRY(AddTakeToMediaItem),
+      SIM_ENTRY(ColorToNative),
       SIM_ENTRY(CountMediaItems),
       SIM_ENTRY(CountSelectedMediaItems),
       SIM_ENTRY(CountSelectedTracks),
@@ -560,6 +608,7 @@ const std::unordered_map<std::string, void*>& implementations() {
       SIM_ENTRY(GetTakeName),
       SIM_ENTRY(GetTrack),
       SIM_ENTRY(GetTrackMediaItem),
+      SIM_ENTRY(InsertMedia),
       SIM_ENTRY(MoveMediaItemToTrack),
       SIM_ENTRY(PCM_Source_Destroy),
       SIM_ENTRY(plugin_register),

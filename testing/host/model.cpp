@@ -149,6 +149,13 @@ void Host::remove_item(Item* i) {
   items.erase(std::find_if(items.begin(), items.end(), [i](const std::unique_ptr<Item>& p) { return p.get() == i; }));
 }
 
+void Host::remove_take(Take* t) {
+  auto& takes = t->item->takes;
+  if (t->item->active == t) t->item->active = nullptr;
+  live_takes.erase(t);
+  takes.erase(std::find_if(takes.begin(), takes.end(), [t](const std::unique_ptr<Take>& p) { return p.get() == t; }));
+}
+
 void Host::reset() {
   projects.clear();
   live_tracks.clear();
@@ -167,6 +174,7 @@ void Host::reset() {
   commands.clear();
   render_hook = nullptr;
   render_hook_context = nullptr;
+  actions.clear();
   refused.clear();
   refused_reads.clear();
   hidden.clear();

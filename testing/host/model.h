@@ -84,6 +84,13 @@ struct Host {
   std::map<int, int> commands;
   void (*render_hook)(void* context) = nullptr;
   void* render_hook_context = nullptr;
+  // Actions a test registered under a command id (fern_sim_set_action), run in place of the
+  // simulator's own action of that id.
+  struct TestAction {
+    void (*run)(void* project, void* context) = nullptr;
+    void* context = nullptr;
+  };
+  std::map<int, TestAction> actions;
 
   // Injected behaviour.
   std::set<std::string> refused;  // host functions that refuse (setters false, deletion fails)
@@ -113,6 +120,9 @@ struct Host {
   Item* add_item(Track* t, double position, double length);
   Take* add_take(Item* i, const std::string& name, PCM_source* source);
   void remove_item(Item* i);
+  // Removes the take from its item (an active take leaves the item without one); its source
+  // stays with the host's source registry.
+  void remove_take(Take* t);
 
   PCM_source* adopt_source(std::unique_ptr<PCM_source> s);
   void destroy_source(PCM_source* s);
