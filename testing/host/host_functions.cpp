@@ -111,7 +111,7 @@ MediaItem* GetSelectedMediaItem(ReaProject* proj, int selitem) {
 
 void SetMediaItemSelected(MediaItem* item, bool selected) {
   note_call("SetMediaItemSelected");
-  if (Item* i = host().item_anywhere(item)) i->selected = selected;
+  if (Item* i = host().item_arg(item)) i->selected = selected;
 }
 
 MediaTrack* GetTrack(ReaProject* proj, int trackidx) {
@@ -142,26 +142,26 @@ MediaTrack* GetSelectedTrack(ReaProject* proj, int seltrackidx) {
 
 void SetTrackSelected(MediaTrack* track, bool selected) {
   note_call("SetTrackSelected");
-  if (Track* t = host().track_anywhere(track)) t->selected = selected;
+  if (Track* t = host().track_arg(track)) t->selected = selected;
 }
 
 void SetOnlyTrackSelected(MediaTrack* track) {
   note_call("SetOnlyTrackSelected");
   Host& h = host();
-  Track* target = h.track_anywhere(track);
+  Track* target = h.track_arg(track);
   if (target == nullptr) return;
   for (auto& t : target->project->tracks) t->selected = t.get() == target;
 }
 
 int CountTrackMediaItems(MediaTrack* track) {
   note_call("CountTrackMediaItems");
-  Track* t = host().track_anywhere(track);
+  Track* t = host().track_arg(track);
   return t != nullptr ? static_cast<int>(t->items.size()) : 0;
 }
 
 MediaItem* GetTrackMediaItem(MediaTrack* tr, int itemidx) {
   note_call("GetTrackMediaItem");
-  Track* t = host().track_anywhere(tr);
+  Track* t = host().track_arg(tr);
   if (t == nullptr) return nullptr;
   Item* i = at_or_null(t->items, itemidx);
   return i != nullptr ? handle(i) : nullptr;
@@ -169,19 +169,19 @@ MediaItem* GetTrackMediaItem(MediaTrack* tr, int itemidx) {
 
 MediaTrack* GetMediaItem_Track(MediaItem* item) {
   note_call("GetMediaItem_Track");
-  Item* i = host().item_anywhere(item);
+  Item* i = host().item_arg(item);
   return i != nullptr ? handle(i->track) : nullptr;
 }
 
 ReaProject* GetItemProjectContext(MediaItem* item) {
   note_call("GetItemProjectContext");
-  Item* i = host().item_anywhere(item);
+  Item* i = host().item_arg(item);
   return i != nullptr ? handle(i->track->project) : nullptr;
 }
 
 double GetMediaTrackInfo_Value(MediaTrack* tr, const char* parmname) {
   note_call("GetMediaTrackInfo_Value");
-  Track* t = host().track_anywhere(tr);
+  Track* t = host().track_arg(tr);
   if (t == nullptr || parmname == nullptr) return 0.0;
   const std::string key(parmname);
   if (key == "IP_TRACKNUMBER") {
@@ -197,8 +197,8 @@ double GetMediaTrackInfo_Value(MediaTrack* tr, const char* parmname) {
 bool DeleteTrackMediaItem(MediaTrack* tr, MediaItem* it) {
   const bool refuse = note_call("DeleteTrackMediaItem");
   Host& h = host();
-  Track* t = h.track_anywhere(tr);
-  Item* i = h.item_anywhere(it);
+  Track* t = h.track_arg(tr);
+  Item* i = h.item_arg(it);
   if (refuse || t == nullptr || i == nullptr || i->track != t) return false;
   h.remove_item(i);
   return true;
@@ -207,8 +207,8 @@ bool DeleteTrackMediaItem(MediaTrack* tr, MediaItem* it) {
 bool MoveMediaItemToTrack(MediaItem* item, MediaTrack* desttr) {
   const bool refuse = note_call("MoveMediaItemToTrack");
   Host& h = host();
-  Item* i = h.item_anywhere(item);
-  Track* dest = h.track_anywhere(desttr);
+  Item* i = h.item_arg(item);
+  Track* dest = h.track_arg(desttr);
   if (refuse || i == nullptr || dest == nullptr) return false;
   if (i->track == dest) return true;
   auto& from = i->track->items;
@@ -227,7 +227,7 @@ bool MoveMediaItemToTrack(MediaItem* item, MediaTrack* desttr) {
 
 double GetMediaItemInfo_Value(MediaItem* item, const char* parmname) {
   note_call("GetMediaItemInfo_Value");
-  Item* i = host().item_anywhere(item);
+  Item* i = host().item_arg(item);
   if (i == nullptr || parmname == nullptr) return 0.0;
   const std::string key(parmname);
   if (key == "B_UISEL") return i->selected ? 1.0 : 0.0;
@@ -243,7 +243,7 @@ double GetMediaItemInfo_Value(MediaItem* item, const char* parmname) {
 bool SetMediaItemInfo_Value(MediaItem* item, const char* parmname, double newvalue) {
   const bool refuse = note_call("SetMediaItemInfo_Value");
   Host& h = host();
-  Item* i = h.item_anywhere(item);
+  Item* i = h.item_arg(item);
   if (refuse || i == nullptr || parmname == nullptr) return false;
   const std::string key(parmname);
   if (key == "B_UISEL") {
@@ -264,13 +264,13 @@ bool SetMediaItemInfo_Value(MediaItem* item, const char* parmname, double newval
 
 int CountTakes(MediaItem* item) {
   note_call("CountTakes");
-  Item* i = host().item_anywhere(item);
+  Item* i = host().item_arg(item);
   return i != nullptr ? static_cast<int>(i->takes.size()) : 0;
 }
 
 MediaItem_Take* GetMediaItemTake(MediaItem* item, int tk) {
   note_call("GetMediaItemTake");
-  Item* i = host().item_anywhere(item);
+  Item* i = host().item_arg(item);
   if (i == nullptr) return nullptr;
   Take* t = tk < 0 ? i->active : at_or_null(i->takes, tk);  // negative: the active take
   return t != nullptr ? handle(t) : nullptr;
@@ -278,14 +278,14 @@ MediaItem_Take* GetMediaItemTake(MediaItem* item, int tk) {
 
 MediaItem_Take* GetTake(MediaItem* item, int takeidx) {
   note_call("GetTake");
-  Item* i = host().item_anywhere(item);
+  Item* i = host().item_arg(item);
   Take* t = i != nullptr ? at_or_null(i->takes, takeidx) : nullptr;
   return t != nullptr ? handle(t) : nullptr;
 }
 
 MediaItem_Take* GetActiveTake(MediaItem* item) {
   note_call("GetActiveTake");
-  Item* i = host().item_anywhere(item);
+  Item* i = host().item_arg(item);
   return i != nullptr && i->active != nullptr ? handle(i->active) : nullptr;
 }
 
@@ -298,7 +298,7 @@ const char* GetTakeName(MediaItem_Take* take) {
 MediaItem_Take* AddTakeToMediaItem(MediaItem* item) {
   const bool refuse = note_call("AddTakeToMediaItem");
   Host& h = host();
-  Item* i = h.item_anywhere(item);
+  Item* i = h.item_arg(item);
   if (refuse || i == nullptr) return nullptr;
   // The host gives a new take an empty source of its own.
   PCM_source* empty = h.adopt_source(AudioFileSource::without_file("EMPTY", 0, 0.0, 0.0));
@@ -308,7 +308,7 @@ MediaItem_Take* AddTakeToMediaItem(MediaItem* item) {
 MediaItem* AddMediaItemToTrack(MediaTrack* tr) {
   const bool refuse = note_call("AddMediaItemToTrack");
   Host& h = host();
-  Track* t = h.track_anywhere(tr);
+  Track* t = h.track_arg(tr);
   return t != nullptr && !refuse ? handle(h.add_item(t, 0.0, 0.0)) : nullptr;
 }
 

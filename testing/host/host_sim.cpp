@@ -274,12 +274,15 @@ int fern_sim_call_count(const char* function_name) {
   return it != c.end() ? it->second : 0;
 }
 
+int fern_sim_stale_handle_count(void) { return host().stale_handles; }
+
 void fern_sim_clear_records(void) {
   Host& h = host();
   h.registrations.clear();
   h.message_boxes.clear();
   h.console.clear();
   h.calls.clear();
+  h.stale_handles = 0;
   h.commands.clear();
 }
 

@@ -112,8 +112,11 @@ int fern_sim_console_count(void);
 const char* fern_sim_console_text(int index);
 // How often the library called the host function of that name.
 int fern_sim_call_count(const char* function_name);
-// Forgets the records (registrations, dialogs, console, call counts); the registry and the
-// model stay.
+// How often a host function was handed a handle (item or track) that is not null and names no
+// live object, such as one of a deleted item: a real host would crash there.
+int fern_sim_stale_handle_count(void);
+// Forgets the records (registrations, dialogs, console, call counts, stale handles); the
+// registry and the model stay.
 void fern_sim_clear_records(void);
 
 // ---- project tabs and rendering ----------------------------------------------------------

@@ -76,6 +76,18 @@ Take* Host::take_anywhere(const void* p) const {
   return live_takes.count(t) ? const_cast<Take*>(t) : nullptr;
 }
 
+Item* Host::item_arg(const void* p) {
+  Item* i = item_anywhere(p);
+  if (i == nullptr && p != nullptr) ++stale_handles;
+  return i;
+}
+
+Track* Host::track_arg(const void* p) {
+  Track* t = track_anywhere(p);
+  if (t == nullptr && p != nullptr) ++stale_handles;
+  return t;
+}
+
 bool Host::is_track(const void* p) const {
   const Track* t = track_anywhere(p);
   return t != nullptr && t->project == current;
@@ -171,6 +183,7 @@ void Host::reset() {
   message_box_answer = -1;
   console.clear();
   calls.clear();
+  stale_handles = 0;
   commands.clear();
   render_hook = nullptr;
   render_hook_context = nullptr;

@@ -78,6 +78,7 @@ struct Host {
   int message_box_answer = -1;  // -1: answer No (or OK where there is no No)
   std::vector<std::string> console;
   std::unordered_map<std::string, int> calls;  // host function name -> number of calls
+  int stale_handles = 0;  // host calls handed a handle of no live item or track
 
   // Actions and rendering (render.cpp): every Main_OnCommand command id with its count, and
   // the test's function called after each render has written its files.
@@ -113,6 +114,10 @@ struct Host {
   Item* item_anywhere(const void* p) const;  // the item in any open project, or null
   Take* take_anywhere(const void* p) const;
   Track* track_anywhere(const void* p) const;
+  // The same for a handle handed to a host function: a handle that is not null and names no live
+  // object (one of a deleted item, say) is counted in stale_handles, where a real host would crash.
+  Item* item_arg(const void* p);
+  Track* track_arg(const void* p);
 
   int count_items(const Project* p) const;  // items on all tracks of the project
 
