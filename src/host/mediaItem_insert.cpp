@@ -9,18 +9,18 @@
 #include "host/host_frame.h"
 #include "host/item_access.h"
 #include "host/item_frame.h"
+#include "host/item_locators.h"
 #include "host/mediaItem.h"
 
 namespace qv_api::mediaItem {
 
 namespace {
 
-namespace fs = std::filesystem;
+using locate::checked_track;
+using locate::selected_track_at;
+using locate::track_at;
 
-MediaTrack* checked_track(MediaTrack* track) {
-  if (!host_api::valid(track, "MediaTrack*")) check::fail(qv_error::InvalidTrack);
-  return track;
-}
+namespace fs = std::filesystem;
 
 void select_items(const std::vector<MediaItem*>& items, bool selected) {
   for (MediaItem* item : items) host_api::call(SetMediaItemSelected, item, selected);
@@ -68,12 +68,6 @@ MediaItem* insert_on_track(MediaTrack* track, const char* path, MoveCursor&& mov
     name_after_file(inserted, path);
     return inserted;
   });
-}
-
-MediaTrack* track_at(ReaProject* project, int trackIndex) { return host_api::call(GetTrack, project, trackIndex); }
-
-MediaTrack* selected_track_at(ReaProject* project, int selectedTrackIndex) {
-  return host_api::call(GetSelectedTrack, project, selectedTrackIndex);
 }
 
 // The index forms: the track as the host finds it, handed to the track form.

@@ -11,6 +11,10 @@ namespace qv_api::mediaItem {
 
 namespace {
 
+using locate::checked_track;
+using locate::selected_track_at;
+using locate::track_at;
+
 // One set of items as the host counts and indexes it: every item of a project, its selected
 // items, or the items of one track.
 class ItemSet {
@@ -55,17 +59,6 @@ class ItemSet {
   ReaProject* project_;
   MediaTrack* track_;
 };
-
-MediaTrack* track_at(ReaProject* project, int trackIndex) { return host_api::call(GetTrack, project, trackIndex); }
-
-MediaTrack* selected_track_at(ReaProject* project, int selectedTrackIndex) {
-  return host_api::call(GetSelectedTrack, project, selectedTrackIndex);
-}
-
-MediaTrack* checked_track(MediaTrack* track) {
-  if (!host_api::valid(track, "MediaTrack*")) check::fail(qv_error::InvalidTrack);
-  return track;
-}
 
 // The look-up of a select flag: 1 the selected scope, 0 the whole one, anything else 19.
 bool selected_scope(int selectFlag) {
