@@ -1,8 +1,9 @@
 #pragma once
-// The frame of the file, render and loudness operations of the host area: every failure is
-// caught, its code stored through the bridge (1 for anything that is not the system's own
-// error type), and then either the operation's failure value is returned or the failure is
-// thrown on with the same code. Success clears the stored code as the last step.
+// The frame of the file, render, loudness, action and number operations of the host area: every
+// failure is caught, its code stored through the bridge (1 for anything that is not the system's
+// own error type), and then either the operation's failure value is returned or the failure is
+// thrown on with the same code. Success clears the stored code as the last step, except in
+// run_cleared_first, which clears it before the body runs.
 #include "core/errors/frame.h"
 
 namespace qv_api::host_frame {
@@ -15,6 +16,12 @@ struct failure_value_policy {
 };
 struct throw_on_policy : failure_value_policy {
   static constexpr bool rethrow = true;
+};
+// Operations that clear the stored code before they start; a success leaves it as the body left
+// it (cleared, unless the body stored one on purpose).
+struct cleared_first_policy : failure_value_policy {
+  static constexpr bool clear_on_start = true;
+  static constexpr bool clear_on_success = false;
 };
 
 using qv_error::fail;
@@ -29,6 +36,12 @@ R run(R failure, Body&& body) {
 template <typename Body>
 void run(Body&& body) {
   qv_error::run_frame<failure_value_policy>(std::forward<Body>(body));
+}
+
+// Clears the code, runs body; on failure stores the code and returns `failure`.
+template <typename R, typename Body>
+R run_cleared_first(R failure, Body&& body) {
+  return qv_error::run_frame<cleared_first_policy>(std::move(failure), std::forward<Body>(body));
 }
 
 // Runs body; on failure stores the code and throws it on as qv_error::CommonExeption.

@@ -6,6 +6,12 @@
 
 namespace qv_api::mediaItem::locate {
 
+// The track at an index, or the n-th selected track, as the host finds it (null when none).
+MediaTrack* track_at(ReaProject* project, int trackIndex);
+MediaTrack* selected_track_at(ReaProject* project, int selectedTrackIndex);
+// The track itself when the host knows it, else a failure with code 10.
+MediaTrack* checked_track(MediaTrack* track);
+
 MediaItem* item_at(ReaProject* project, int itemIndex);
 MediaItem* selected_item_at(ReaProject* project, int selectedItemIndex);
 MediaItem* track_item_at(ReaProject* project, int trackIndex, int itemIndex);

@@ -9,6 +9,8 @@
 // trackIndex, itemIndex, ...), GetSelectedTrackMediaVolume(project, selectedTrackIndex,
 // itemIndex, ...). The track forms fail with code 10 when no track has the index; an index with
 // no item fails in the item form with 11.
+#include "host/mediaItem_insert.h"
 #include "host/mediaItem_peaks.h"
 #include "host/mediaItem_properties.h"
+#include "host/mediaItem_selection.h"
 #include "host/mediaItem_transfer.h"

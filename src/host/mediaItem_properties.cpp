@@ -45,10 +45,6 @@ bool change_take(MediaItem* item, Write&& write) {
   return change_item(item, [&](MediaItem* checked) { write(check::active_take(checked)); });
 }
 
-// seconds -> frames at frameRate, in exactly this order: the scaling by 10000 and back keeps the
-// host's own rounding of times (1/3 s at 30 fps is 9 frames, not 10).
-int frames_of(double seconds, double frameRate) { return truncate_to_int((frameRate * (seconds * 10000.0)) * 0.0001); }
-
 double frame_rate_of(ReaProject* project) { return host_api::call(TimeMap_curFrameRate, project, nullptr); }
 
 }  // namespace

@@ -33,4 +33,14 @@ std::shared_ptr<qv_object::RenderingOptions> GetRenderSettingFromProject(std::st
 // Writes the keys of the set cells to proj; cells that are not set leave their keys alone.
 void SetRenderSetting(ReaProject* proj, qv_object::RenderingOptions& options);
 
+// Renders the item's active take into a new take that keeps the old take's name: an item with
+// more than one take is first cropped to its active take (host action 40131), then host action
+// 41999 renders it, each run on the item alone with the selection kept (qv_api::action). True
+// once the render has run; false with 11 (the item is invalid), 12 (it has no active take:
+// nothing is run) or 1. The locator forms find the item by its index in a project or among the
+// project's selected items.
+bool RenderMediaItemActiveTake(MediaItem* item);
+bool RenderMediaIdActiveTake(ReaProject* proj, int itemIndex);
+bool RenderSelectedMediaIdActiveTake(ReaProject* proj, int selectedIndex);
+
 }  // namespace qv_api::render

@@ -3,6 +3,7 @@
 // under test exports globals named exactly like the host functions, so no plain C symbol
 // here may carry one of those names.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -11,6 +12,27 @@
 #include "model.h"
 
 namespace fern_host_sim {
+
+namespace {
+
+// The host hands pointer-valued properties out of its number getters as the pointer's value.
+double pointer_value(const void* p) { return static_cast<double>(reinterpret_cast<std::uintptr_t>(p)); }
+
+// The track InsertMedia adds to: the first selected track, else the first track, else a new one.
+Track* current_track(Project& p) {
+  for (auto& t : p.tracks)
+    if (t->selected) return t.get();
+  return p.tracks.empty() ? host().add_track(&p) : p.tracks.front().get();
+}
+
+// The file's name with its extension: what the host names a take after.
+std::string file_name_of(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
 namespace api {
 
 // ---- projects, tracks, items, takes ---------------------------------------------------
@@ -89,7 +111,7 @@ MediaItem* GetSelectedMediaItem(ReaProject* proj, int selitem) {
 
 void SetMediaItemSelected(MediaItem* item, bool selected) {
   note_call("SetMediaItemSelected");
-  if (Item* i = host().item_anywhere(item)) i->selected = selected;
+  if (Item* i = host().item_arg(item)) i->selected = selected;
 }
 
 MediaTrack* GetTrack(ReaProject* proj, int trackidx) {
@@ -120,26 +142,26 @@ MediaTrack* GetSelectedTrack(ReaProject* proj, int seltrackidx) {
 
 void SetTrackSelected(MediaTrack* track, bool selected) {
   note_call("SetTrackSelected");
-  if (Track* t = host().track_anywhere(track)) t->selected = selected;
+  if (Track* t = host().track_arg(track)) t->selected = selected;
 }
 
 void SetOnlyTrackSelected(MediaTrack* track) {
   note_call("SetOnlyTrackSelected");
   Host& h = host();
-  Track* target = h.track_anywhere(track);
+  Track* target = h.track_arg(track);
   if (target == nullptr) return;
   for (auto& t : target->project->tracks) t->selected = t.get() == target;
 }
 
 int CountTrackMediaItems(MediaTrack* track) {
   note_call("CountTrackMediaItems");
-  Track* t = host().track_anywhere(track);
+  Track* t = host().track_arg(track);
   return t != nullptr ? static_cast<int>(t->items.size()) : 0;
 }
 
 MediaItem* GetTrackMediaItem(MediaTrack* tr, int itemidx) {
   note_call("GetTrackMediaItem");
-  Track* t = host().track_anywhere(tr);
+  Track* t = host().track_arg(tr);
   if (t == nullptr) return nullptr;
   Item* i = at_or_null(t->items, itemidx);
   return i != nullptr ? handle(i) : nullptr;
@@ -147,19 +169,19 @@ MediaItem* GetTrackMediaItem(MediaTrack* tr, int itemidx) {
 
 MediaTrack* GetMediaItem_Track(MediaItem* item) {
   note_call("GetMediaItem_Track");
-  Item* i = host().item_anywhere(item);
+  Item* i = host().item_arg(item);
   return i != nullptr ? handle(i->track) : nullptr;
 }
 
 ReaProject* GetItemProjectContext(MediaItem* item) {
   note_call("GetItemProjectContext");
-  Item* i = host().item_anywhere(item);
+  Item* i = host().item_arg(item);
   return i != nullptr ? handle(i->track->project) : nullptr;
 }
 
 double GetMediaTrackInfo_Value(MediaTrack* tr, const char* parmname) {
   note_call("GetMediaTrackInfo_Value");
-  Track* t = host().track_anywhere(tr);
+  Track* t = host().track_arg(tr);
   if (t == nullptr || parmname == nullptr) return 0.0;
   const std::string key(parmname);
   if (key == "IP_TRACKNUMBER") {
@@ -168,14 +190,15 @@ double GetMediaTrackInfo_Value(MediaTrack* tr, const char* parmname) {
       if (tracks[k].get() == t) return static_cast<double>(k + 1);
   }
   if (key == "I_SELECTED") return t->selected ? 1.0 : 0.0;
+  if (key == "P_PROJECT") return pointer_value(t->project);
   return value_or_zero(t->values, parmname);
 }
 
 bool DeleteTrackMediaItem(MediaTrack* tr, MediaItem* it) {
   const bool refuse = note_call("DeleteTrackMediaItem");
   Host& h = host();
-  Track* t = h.track_anywhere(tr);
-  Item* i = h.item_anywhere(it);
+  Track* t = h.track_arg(tr);
+  Item* i = h.item_arg(it);
   if (refuse || t == nullptr || i == nullptr || i->track != t) return false;
   h.remove_item(i);
   return true;
@@ -184,8 +207,8 @@ bool DeleteTrackMediaItem(MediaTrack* tr, MediaItem* it) {
 bool MoveMediaItemToTrack(MediaItem* item, MediaTrack* desttr) {
   const bool refuse = note_call("MoveMediaItemToTrack");
   Host& h = host();
-  Item* i = h.item_anywhere(item);
-  Track* dest = h.track_anywhere(desttr);
+  Item* i = h.item_arg(item);
+  Track* dest = h.track_arg(desttr);
   if (refuse || i == nullptr || dest == nullptr) return false;
   if (i->track == dest) return true;
   auto& from = i->track->items;
@@ -204,10 +227,11 @@ bool MoveMediaItemToTrack(MediaItem* item, MediaTrack* desttr) {
 
 double GetMediaItemInfo_Value(MediaItem* item, const char* parmname) {
   note_call("GetMediaItemInfo_Value");
-  Item* i = host().item_anywhere(item);
+  Item* i = host().item_arg(item);
   if (i == nullptr || parmname == nullptr) return 0.0;
   const std::string key(parmname);
   if (key == "B_UISEL") return i->selected ? 1.0 : 0.0;
+  if (key == "P_PROJECT") return pointer_value(i->track->project);
   if (key == "I_CURTAKE") {
     for (size_t k = 0; k < i->takes.size(); ++k)
       if (i->takes[k].get() == i->active) return static_cast<double>(k);
@@ -219,7 +243,7 @@ double GetMediaItemInfo_Value(MediaItem* item, const char* parmname) {
 bool SetMediaItemInfo_Value(MediaItem* item, const char* parmname, double newvalue) {
   const bool refuse = note_call("SetMediaItemInfo_Value");
   Host& h = host();
-  Item* i = h.item_anywhere(item);
+  Item* i = h.item_arg(item);
   if (refuse || i == nullptr || parmname == nullptr) return false;
   const std::string key(parmname);
   if (key == "B_UISEL") {
@@ -240,13 +264,13 @@ bool SetMediaItemInfo_Value(MediaItem* item, const char* parmname, double newval
 
 int CountTakes(MediaItem* item) {
   note_call("CountTakes");
-  Item* i = host().item_anywhere(item);
+  Item* i = host().item_arg(item);
   return i != nullptr ? static_cast<int>(i->takes.size()) : 0;
 }
 
 MediaItem_Take* GetMediaItemTake(MediaItem* item, int tk) {
   note_call("GetMediaItemTake");
-  Item* i = host().item_anywhere(item);
+  Item* i = host().item_arg(item);
   if (i == nullptr) return nullptr;
   Take* t = tk < 0 ? i->active : at_or_null(i->takes, tk);  // negative: the active take
   return t != nullptr ? handle(t) : nullptr;
@@ -254,14 +278,14 @@ MediaItem_Take* GetMediaItemTake(MediaItem* item, int tk) {
 
 MediaItem_Take* GetTake(MediaItem* item, int takeidx) {
   note_call("GetTake");
-  Item* i = host().item_anywhere(item);
+  Item* i = host().item_arg(item);
   Take* t = i != nullptr ? at_or_null(i->takes, takeidx) : nullptr;
   return t != nullptr ? handle(t) : nullptr;
 }
 
 MediaItem_Take* GetActiveTake(MediaItem* item) {
   note_call("GetActiveTake");
-  Item* i = host().item_anywhere(item);
+  Item* i = host().item_arg(item);
   return i != nullptr && i->active != nullptr ? handle(i->active) : nullptr;
 }
 
@@ -274,7 +298,7 @@ const char* GetTakeName(MediaItem_Take* take) {
 MediaItem_Take* AddTakeToMediaItem(MediaItem* item) {
   const bool refuse = note_call("AddTakeToMediaItem");
   Host& h = host();
-  Item* i = h.item_anywhere(item);
+  Item* i = h.item_arg(item);
   if (refuse || i == nullptr) return nullptr;
   // The host gives a new take an empty source of its own.
   PCM_source* empty = h.adopt_source(AudioFileSource::without_file("EMPTY", 0, 0.0, 0.0));
@@ -284,7 +308,7 @@ MediaItem_Take* AddTakeToMediaItem(MediaItem* item) {
 MediaItem* AddMediaItemToTrack(MediaTrack* tr) {
   const bool refuse = note_call("AddMediaItemToTrack");
   Host& h = host();
-  Track* t = h.track_anywhere(tr);
+  Track* t = h.track_arg(tr);
   return t != nullptr && !refuse ? handle(h.add_item(t, 0.0, 0.0)) : nullptr;
 }
 
@@ -414,7 +438,9 @@ void SetEditCurPos2(ReaProject* proj, double time, bool moveview, bool seekplay)
   Project* p = host().project_or_current(proj);
   if (p == nullptr) return;
   p->edit_cursor = time < 0.0 ? 0.0 : time;
-  if (seekplay && host().play_state != 0) p->play_position = p->edit_cursor;
+  const int state = host().play_state;
+  // A recording never jumps: only playback (or a pause) follows the cursor.
+  if (seekplay && state != 0 && (state & 4) == 0) p->play_position = p->edit_cursor;
 }
 
 double TimeMap_curFrameRate(ReaProject* proj, bool* dropFrameOut) {
@@ -480,6 +506,27 @@ void CSurf_GoEnd() {
 
 void UpdateArrange() { note_call("UpdateArrange"); }
 
+int InsertMedia(const char* file, int mode) {
+  note_call("InsertMedia");
+  Host& h = host();
+  // Only mode 0 (add to the current track at the edit cursor) is simulated.
+  if (file == nullptr || mode != 0) return 0;
+  PCM_source* source = h.adopt_source(AudioFileSource::open(file));
+  if (source == nullptr) return 0;  // a file the host cannot read inserts nothing
+  Project& p = *h.current;
+  h.for_each_item(&p, [](Item* i) { i->selected = false; });
+  Item* item = h.add_item(current_track(p), p.edit_cursor, source->GetLength());
+  h.add_take(item, file_name_of(file), source);
+  item->selected = true;
+  p.edit_cursor += source->GetLength();
+  return 1;
+}
+
+int ColorToNative(int r, int g, int b) {
+  note_call("ColorToNative");
+  return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16);
+}
+
 // ---- user interface, registration ------------------------------------------------------
 
 int ShowMessageBox(const char* msg, const char* title, int type) {
@@ -525,6 +572,7 @@ const std::unordered_map<std::string, void*>& implementations() {
   static const std::unordered_map<std::string, void*> table = {
       SIM_ENTRY(AddMediaItemToTrack),
       SIM_ENTRY(AddTakeToMediaItem),
+      SIM_ENTRY(ColorToNative),
       SIM_ENTRY(CountMediaItems),
       SIM_ENTRY(CountSelectedMediaItems),
       SIM_ENTRY(CountSelectedTracks),
@@ -560,6 +608,7 @@ const std::unordered_map<std::string, void*>& implementations() {
       SIM_ENTRY(GetTakeName),
       SIM_ENTRY(GetTrack),
       SIM_ENTRY(GetTrackMediaItem),
+      SIM_ENTRY(InsertMedia),
       SIM_ENTRY(MoveMediaItemToTrack),
       SIM_ENTRY(PCM_Source_Destroy),
       SIM_ENTRY(plugin_register),

@@ -93,6 +93,11 @@ void fern_sim_set_track_selected(void* track, int selected) {
   if (Track* t = host().track_anywhere(track)) t->selected = selected != 0;
 }
 
+int fern_sim_track_selected(void* track) {
+  Track* t = host().track_anywhere(track);
+  return t != nullptr && t->selected ? 1 : 0;
+}
+
 void* fern_sim_add_item(void* track, double position, double length) {
   Track* t = host().track_anywhere(track);
   return t != nullptr ? host().add_item(t, position, length) : nullptr;
@@ -100,6 +105,15 @@ void* fern_sim_add_item(void* track, double position, double length) {
 
 void fern_sim_set_item_selected(void* item, int selected) {
   if (Item* i = host().item_anywhere(item)) i->selected = selected != 0;
+}
+
+int fern_sim_item_selected(void* item) {
+  Item* i = host().item_anywhere(item);
+  return i != nullptr && i->selected ? 1 : 0;
+}
+
+void fern_sim_delete_item(void* item) {
+  if (Item* i = host().item_anywhere(item)) host().remove_item(i);
 }
 
 void* fern_sim_add_take(void* item, const char* name, void* source) {
@@ -202,6 +216,11 @@ void fern_sim_set_play_position(void* project, double seconds) {
   if (Project* p = as_project(project)) p->play_position = seconds;
 }
 
+double fern_sim_get_play_position(void* project) {
+  Project* p = as_project(project);
+  return p != nullptr ? p->play_position : 0.0;
+}
+
 // ---- records --------------------------------------------------------------------------------
 
 int fern_sim_register_count(void) { return static_cast<int>(host().registrations.size()); }
@@ -255,12 +274,15 @@ int fern_sim_call_count(const char* function_name) {
   return it != c.end() ? it->second : 0;
 }
 
+int fern_sim_stale_handle_count(void) { return host().stale_handles; }
+
 void fern_sim_clear_records(void) {
   Host& h = host();
   h.registrations.clear();
   h.message_boxes.clear();
   h.console.clear();
   h.calls.clear();
+  h.stale_handles = 0;
   h.commands.clear();
 }
 

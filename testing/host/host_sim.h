@@ -42,9 +42,13 @@ const char* fern_sim_get_project_info_string(void* project, const char* key);
 // Appends a track to the project (null: current).
 void* fern_sim_add_track(void* project);
 void fern_sim_set_track_selected(void* track, int selected);
+int fern_sim_track_selected(void* track);
 // Adds an item to the track, placed in position order.
 void* fern_sim_add_item(void* track, double position, double length);
 void fern_sim_set_item_selected(void* item, int selected);
+int fern_sim_item_selected(void* item);
+// Removes the item from its track; its handle is unknown afterwards.
+void fern_sim_delete_item(void* item);
 // Adds a take named name with the given source (may be null) and makes it the active take.
 void* fern_sim_add_take(void* item, const char* name, void* source);
 // Makes the take active; null leaves the item without an active take.
@@ -70,7 +74,8 @@ void* fern_sim_fileless_source(const char* type, int channels, double samplerate
 int fern_sim_source_alive(void* source);
 int fern_sim_source_count(void);
 // Writes a sine tone with libsndfile: container by extension (.wav, .aiff, .flac, .ogg),
-// subtype "PCM_16", "PCM_24", "PCM_32", "FLOAT", "DOUBLE", "PCM_U8" or "PCM_S8". 0 on success.
+// subtype "PCM_16", "PCM_24", "PCM_32", "FLOAT", "DOUBLE", "PCM_U8" or "PCM_S8", and "VORBIS"
+// for .ogg. 0 on success.
 int fern_sim_write_tone(const char* path, int samplerate, int channels, double seconds, double frequency,
                         double amplitude, const char* subtype);
 
@@ -85,6 +90,7 @@ void fern_sim_set_play_state(int state);
 void fern_sim_set_edit_cursor(void* project, double seconds);
 double fern_sim_get_edit_cursor(void* project);
 void fern_sim_set_play_position(void* project, double seconds);
+double fern_sim_get_play_position(void* project);
 
 // ---- records ----------------------------------------------------------------------------
 // Every plugin_register call, in order.
@@ -106,20 +112,28 @@ int fern_sim_console_count(void);
 const char* fern_sim_console_text(int index);
 // How often the library called the host function of that name.
 int fern_sim_call_count(const char* function_name);
-// Forgets the records (registrations, dialogs, console, call counts); the registry and the
-// model stay.
+// How often a host function was handed a handle (item or track) that is not null and names no
+// live object, such as one of a deleted item: a real host would crash there.
+int fern_sim_stale_handle_count(void);
+// Forgets the records (registrations, dialogs, console, call counts, stale handles); the
+// registry and the model stay.
 void fern_sim_clear_records(void);
 
 // ---- project tabs and rendering ----------------------------------------------------------
-// Actions: 42230 renders the current project with its render settings, 40859 opens a new
-// empty tab and makes it current, 40860 closes the current tab; Main_openProject reads the
-// RENDER_* lines of a project file into the current tab. What the render makes of the
+// Actions (Main_OnCommand runs them in the current project, Main_OnCommandEx in the given one):
+// 42230 renders the project with its render settings, 40859 opens a new empty tab and makes it
+// current, 40860 closes the current tab, 40131 crops each selected item to its active take,
+// 41999 renders each selected item's active take into a new take (a WAV file); Main_openProject
+// reads the RENDER_* lines of a project file into the current tab. What the renders make of the
 // settings is described in render.cpp.
 int fern_sim_project_count(void);
 // The project of the tab at index (tab order), or null.
 void* fern_sim_project_at(int index);
-// How often the library ran the command through Main_OnCommand.
+// How often the library ran the command through Main_OnCommand or Main_OnCommandEx.
 int fern_sim_command_count(int command);
+// Runs action(project, context) in place of the simulator's own action whenever the command
+// runs, with the project it runs in; null forgets it. A reset forgets every one.
+void fern_sim_set_action(int command, void (*action)(void* project, void* context), void* context);
 // A render format text (Base64) the render understands: kind "wav", "aiff", "flac" or "ogg";
 // bits 8, 16, 24, 32 (float) or 64 (double) for WAV and AIFF, 16 or 24 for FLAC, unused for
 // Ogg. Valid until the next call on the same thread.

@@ -76,6 +76,18 @@ Take* Host::take_anywhere(const void* p) const {
   return live_takes.count(t) ? const_cast<Take*>(t) : nullptr;
 }
 
+Item* Host::item_arg(const void* p) {
+  Item* i = item_anywhere(p);
+  if (i == nullptr && p != nullptr) ++stale_handles;
+  return i;
+}
+
+Track* Host::track_arg(const void* p) {
+  Track* t = track_anywhere(p);
+  if (t == nullptr && p != nullptr) ++stale_handles;
+  return t;
+}
+
 bool Host::is_track(const void* p) const {
   const Track* t = track_anywhere(p);
   return t != nullptr && t->project == current;
@@ -149,6 +161,13 @@ void Host::remove_item(Item* i) {
   items.erase(std::find_if(items.begin(), items.end(), [i](const std::unique_ptr<Item>& p) { return p.get() == i; }));
 }
 
+void Host::remove_take(Take* t) {
+  auto& takes = t->item->takes;
+  if (t->item->active == t) t->item->active = nullptr;
+  live_takes.erase(t);
+  takes.erase(std::find_if(takes.begin(), takes.end(), [t](const std::unique_ptr<Take>& p) { return p.get() == t; }));
+}
+
 void Host::reset() {
   projects.clear();
   live_tracks.clear();
@@ -164,9 +183,11 @@ void Host::reset() {
   message_box_answer = -1;
   console.clear();
   calls.clear();
+  stale_handles = 0;
   commands.clear();
   render_hook = nullptr;
   render_hook_context = nullptr;
+  actions.clear();
   refused.clear();
   refused_reads.clear();
   hidden.clear();

@@ -78,12 +78,20 @@ struct Host {
   int message_box_answer = -1;  // -1: answer No (or OK where there is no No)
   std::vector<std::string> console;
   std::unordered_map<std::string, int> calls;  // host function name -> number of calls
+  int stale_handles = 0;  // host calls handed a handle of no live item or track
 
   // Actions and rendering (render.cpp): every Main_OnCommand command id with its count, and
   // the test's function called after each render has written its files.
   std::map<int, int> commands;
   void (*render_hook)(void* context) = nullptr;
   void* render_hook_context = nullptr;
+  // Actions a test registered under a command id (fern_sim_set_action), run in place of the
+  // simulator's own action of that id.
+  struct TestAction {
+    void (*run)(void* project, void* context) = nullptr;
+    void* context = nullptr;
+  };
+  std::map<int, TestAction> actions;
 
   // Injected behaviour.
   std::set<std::string> refused;  // host functions that refuse (setters false, deletion fails)
@@ -106,6 +114,10 @@ struct Host {
   Item* item_anywhere(const void* p) const;  // the item in any open project, or null
   Take* take_anywhere(const void* p) const;
   Track* track_anywhere(const void* p) const;
+  // The same for a handle handed to a host function: a handle that is not null and names no live
+  // object (one of a deleted item, say) is counted in stale_handles, where a real host would crash.
+  Item* item_arg(const void* p);
+  Track* track_arg(const void* p);
 
   int count_items(const Project* p) const;  // items on all tracks of the project
 
@@ -113,6 +125,9 @@ struct Host {
   Item* add_item(Track* t, double position, double length);
   Take* add_take(Item* i, const std::string& name, PCM_source* source);
   void remove_item(Item* i);
+  // Removes the take from its item (an active take leaves the item without one); its source
+  // stays with the host's source registry.
+  void remove_take(Take* t);
 
   PCM_source* adopt_source(std::unique_ptr<PCM_source> s);
   void destroy_source(PCM_source* s);

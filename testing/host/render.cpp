@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "audio_source.h"
 #include "function_table.h"
 #include "host_sim.h"
 #include "model.h"
@@ -51,6 +52,8 @@ namespace {
 constexpr int kRenderProject = 42230;
 constexpr int kNewProjectTab = 40859;
 constexpr int kCloseProjectTab = 40860;
+constexpr int kCropToActiveTake = 40131;
+constexpr int kRenderItemsToNewTake = 41999;
 constexpr int kSelectedItemsBit = 0x20;
 constexpr int kDefaultSampleRate = 44100;
 constexpr int kDefaultChannels = 2;
@@ -284,9 +287,8 @@ struct Output {
   std::string path;
 };
 
-void render_current_project() {
+void render_project(Project& p) {
   Host& h = host();
-  Project& p = *h.current;
   const double rateSetting = value_or_zero(p.info, "RENDER_SRATE");
   const int rate = rateSetting >= 1.0 && rateSetting <= 768000.0 ? static_cast<int>(rateSetting) : kDefaultSampleRate;
   const double channelSetting = value_or_zero(p.info, "RENDER_CHANNELS");
@@ -338,19 +340,99 @@ void render_current_project() {
   if (h.render_hook != nullptr) h.render_hook(h.render_hook_context);
 }
 
+// ---- item actions ----------------------------------------------------------------------------
+
+std::vector<Item*> selected_items(Project& p) {
+  std::vector<Item*> items;
+  host().for_each_item(&p, [&](Item* i) {
+    if (i->selected) items.push_back(i);
+  });
+  return items;
+}
+
+// Every take of each selected item but its active one goes.
+void crop_to_active_take(Project& p) {
+  for (Item* item : selected_items(p)) {
+    if (item->active == nullptr) continue;
+    std::vector<Take*> others;
+    for (auto& t : item->takes)
+      if (t.get() != item->active) others.push_back(t.get());
+    for (Take* t : others) host().remove_take(t);
+  }
+}
+
+// Where rendered takes go: the project's "RECORD_PATH", else its file's folder, else the system's
+// temporary folder (standing in for the host's default media folder).
+fs::path media_folder(const Project& p) {
+  const std::string record = text_setting(p, "RECORD_PATH");
+  if (!record.empty()) return record;
+  if (!p.file.empty()) return fs::path(p.file).parent_path();
+  return fs::temp_directory_path();
+}
+
+// A file name that is not taken yet: "<stem>-render.wav", then "<stem>-render-2.wav", ...
+fs::path unused_render_path(const fs::path& folder, std::string stem) {
+  std::replace(stem.begin(), stem.end(), '/', '_');
+  if (stem.empty()) stem = "untitled";
+  fs::path path = folder / (stem + "-render.wav");
+  for (int n = 2; fs::exists(path); ++n) path = folder / (stem + "-render-" + std::to_string(n) + ".wav");
+  return path;
+}
+
+// Each selected item's active take, as the item plays it (take volume in, item volume left on the
+// item), over the item's length, is written to a new 24-bit WAV file that a new take plays; the
+// new take, named after the file, becomes active. A take without audio renders silence.
+void render_items_to_new_takes(Project& p) {
+  Host& h = host();
+  for (Item* item : selected_items(p)) {
+    if (item->active == nullptr) continue;
+    TakeAudio audio = take_audio(*item->active, false);
+    const int channels = audio.channels > 0 ? audio.channels : 1;
+    const int rate = audio.samplerate >= 1.0 ? static_cast<int>(audio.samplerate) : kDefaultSampleRate;
+    const double seconds = std::min(std::max(0.0, value_or_zero(item->values, "D_LENGTH")), kLongestRenderSeconds);
+    audio.samples.resize(static_cast<size_t>(std::llround(seconds * rate) * channels), 0.0f);
+    const std::string stem = item->active->name.substr(0, item->active->name.find_last_of('.'));
+    std::error_code ec;
+    const fs::path folder = media_folder(p);
+    fs::create_directories(folder, ec);
+    const fs::path path = unused_render_path(folder, stem);
+    if (!write_audio(path.string(), SF_FORMAT_WAV | SF_FORMAT_PCM_24, rate, channels, audio.samples)) continue;
+    PCM_source* source = h.adopt_source(AudioFileSource::open(path.string()));
+    if (source != nullptr) h.add_take(item, path.filename().string(), source);
+  }
+}
+
+// The one dispatch of actions, on the project they run in.
+void run_action(int command, Project& p) {
+  Host& h = host();
+  ++h.commands[command];
+  auto registered = h.actions.find(command);
+  if (registered != h.actions.end()) {
+    registered->second.run(&p, registered->second.context);
+    return;
+  }
+  switch (command) {
+    case kRenderProject: render_project(p); break;
+    case kNewProjectTab: new_tab(); break;
+    case kCloseProjectTab: close_current_tab(); break;
+    case kCropToActiveTake: crop_to_active_take(p); break;
+    case kRenderItemsToNewTake: render_items_to_new_takes(p); break;
+    default: break;  // other actions change nothing here
+  }
+}
+
 }  // namespace
 
 namespace api {
 
 void Main_OnCommand(int command, int flag) {
   note_call("Main_OnCommand");
-  ++host().commands[command];
-  switch (command) {
-    case kRenderProject: render_current_project(); break;
-    case kNewProjectTab: new_tab(); break;
-    case kCloseProjectTab: close_current_tab(); break;
-    default: break;  // other actions change nothing here
-  }
+  run_action(command, *host().current);
+}
+
+void Main_OnCommandEx(int command, int flag, ReaProject* proj) {
+  note_call("Main_OnCommandEx");
+  if (Project* p = host().project_or_current(proj)) run_action(command, *p);
 }
 
 void Main_openProject(const char* name) {
@@ -363,6 +445,7 @@ void Main_openProject(const char* name) {
 const FunctionTable& render_functions() {
   static const FunctionTable table = {
       FERN_SIM_HOST_ENTRY(Main_OnCommand),
+      FERN_SIM_HOST_ENTRY(Main_OnCommandEx),
       FERN_SIM_HOST_ENTRY(Main_openProject),
   };
   return table;
@@ -391,6 +474,11 @@ const char* fern_sim_render_format(const char* kind, int bits) {
   bytes.push_back(static_cast<char>(bits));
   text = base64_encode(bytes);
   return text.c_str();
+}
+
+void fern_sim_set_action(int command, void (*action)(void* project, void* context), void* context) {
+  if (action != nullptr) host().actions[command] = {action, context};
+  else host().actions.erase(command);
 }
 
 void fern_sim_set_render_hook(void (*hook)(void* context), void* context) {

@@ -7,7 +7,7 @@
 
 namespace fern_host_sim {
 
-TakeAudio take_audio(const Take& take) {
+TakeAudio take_audio(const Take& take, bool itemVolume) {
   TakeAudio audio;
   if (take.source == nullptr || !host().is_source(take.source)) return audio;
   auto* source = dynamic_cast<AudioFileSource*>(take.source);
@@ -28,7 +28,8 @@ TakeAudio take_audio(const Take& take) {
   const long long got = source->read_frames(start, count, audio.samples.data());
   audio.samples.resize(static_cast<size_t>(std::max(0LL, got) * channels));
 
-  const float gain = static_cast<float>(value_or_zero(item.values, "D_VOL") * value_or_zero(take.values, "D_VOL"));
+  const double itemGain = itemVolume ? value_or_zero(item.values, "D_VOL") : 1.0;
+  const float gain = static_cast<float>(itemGain * value_or_zero(take.values, "D_VOL"));
   for (float& s : audio.samples) s *= gain;
   return audio;
 }

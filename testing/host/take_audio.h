@@ -14,9 +14,9 @@ struct TakeAudio {
 };
 
 // The take's source frames from the take's start offset ("D_STARTOFFS") over the item's
-// length ("D_LENGTH", cut at the end of the source), scaled by the item's and the take's
-// volume ("D_VOL"). Empty for a take without a live source over a readable audio file.
-TakeAudio take_audio(const Take& take);
+// length ("D_LENGTH", cut at the end of the source), scaled by the take's volume ("D_VOL") and,
+// with itemVolume, the item's. Empty for a take without a live source over a readable audio file.
+TakeAudio take_audio(const Take& take, bool itemVolume = true);
 
 // 20 * log10(level); minus infinity for 0.
 double level_to_dB(double level);

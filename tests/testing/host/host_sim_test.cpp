@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -325,6 +326,80 @@ TEST_F(HostSim, CursorsPlayStateAndFrameRate) {
   fern_sim_set_frame_rate(nullptr, 29.97, 1);
   EXPECT_DOUBLE_EQ(TimeMap_curFrameRate(nullptr, &drop), 29.97);
   EXPECT_TRUE(drop);
+}
+
+TEST_F(HostSim, SeekingMovesPlaybackButNeverARecording) {
+  fern_sim_set_play_position(nullptr, 7.0);
+  const struct {
+    int state;
+    bool seek;
+    double play;
+  } cases[] = {{1, true, 2.0}, {2, true, 2.0}, {1, false, 7.0}, {5, true, 7.0}, {0, true, 7.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    fern_sim_set_play_position(nullptr, 7.0);
+    fern_sim_set_play_state(c.state);
+    SetEditCurPos2(nullptr, 2.0, true, c.seek);
+    EXPECT_DOUBLE_EQ(fern_sim_get_edit_cursor(nullptr), 2.0);
+    EXPECT_DOUBLE_EQ(fern_sim_get_play_position(nullptr), c.play);
+  }
+}
+
+TEST_F(HostSim, InsertMediaAddsTheFileToTheCurrentTrackAtTheEditCursor) {
+  TempDir dir;
+  const std::string path = dir.file("hit.wav");
+  ASSERT_EQ(fern_sim_write_tone(path.c_str(), 8000, 1, 1.5, 440.0, 0.5, "PCM_16"), 0);
+  // The current track: the first selected one, else the first, else a new one.
+  const struct {
+    const char* what;
+    int tracks;
+    int selected;  // -1: none
+    int expected;
+  } cases[] = {{"no track", 0, -1, 0}, {"none selected", 3, -1, 0}, {"second and third selected", 3, 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fern_sim_reset();
+    std::vector<void*> tracks;
+    for (int k = 0; k < c.tracks; ++k) tracks.push_back(fern_sim_add_track(nullptr));
+    if (c.selected >= 0) {
+      for (int k = c.selected; k < c.tracks; ++k) fern_sim_set_track_selected(tracks[k], 1);
+    }
+    void* before = c.tracks > 0 ? fern_sim_add_item(tracks[0], 0.0, 1.0) : nullptr;
+    fern_sim_set_item_selected(before, 1);
+    fern_sim_set_edit_cursor(nullptr, 4.0);
+    EXPECT_EQ(InsertMedia(path.c_str(), 0), 1);
+    MediaItem* inserted = GetSelectedMediaItem(nullptr, 0);
+    ASSERT_NE(inserted, nullptr);
+    EXPECT_EQ(CountSelectedMediaItems(nullptr), 1);  // only the new item is selected
+    EXPECT_EQ(GetMediaItem_Track(inserted), GetTrack(nullptr, c.expected));
+    EXPECT_DOUBLE_EQ(GetMediaItemInfo_Value(inserted, "D_POSITION"), 4.0);
+    EXPECT_DOUBLE_EQ(GetMediaItemInfo_Value(inserted, "D_LENGTH"), 1.5);
+    EXPECT_STREQ(GetTakeName(GetActiveTake(inserted)), "hit.wav");
+    EXPECT_DOUBLE_EQ(fern_sim_get_edit_cursor(nullptr), 5.5);  // to the end of the new item
+  }
+  const int items = CountMediaItems(nullptr);
+  EXPECT_EQ(InsertMedia(dir.file("missing.wav").c_str(), 0), 0);
+  EXPECT_EQ(InsertMedia(path.c_str(), 1), 0);  // only mode 0 is simulated
+  EXPECT_EQ(CountMediaItems(nullptr), items);
+}
+
+TEST_F(HostSim, PointerPropertiesColoursAndStaleHandles) {
+  void* t = fern_sim_add_track(nullptr);
+  void* i = fern_sim_add_item(t, 0.0, 1.0);
+  const auto project = static_cast<double>(reinterpret_cast<std::uintptr_t>(fern_sim_current_project()));
+  EXPECT_EQ(GetMediaItemInfo_Value(item(i), "P_PROJECT"), project);
+  EXPECT_EQ(GetMediaTrackInfo_Value(track(t), "P_PROJECT"), project);
+  EXPECT_EQ(ColorToNative(0x12, 0x34, 0x56), 0x563412);
+
+  fern_sim_delete_item(i);
+  EXPECT_FALSE(fern_sim_item_exists(i));
+  EXPECT_EQ(fern_sim_stale_handle_count(), 0);
+  SetMediaItemSelected(item(i), true);
+  SetMediaItemSelected(nullptr, true);  // null is no handle, not a stale one
+  EXPECT_FALSE(ValidatePtr(i, "MediaItem*"));  // the check itself never counts
+  EXPECT_EQ(fern_sim_stale_handle_count(), 1);
+  fern_sim_clear_records();
+  EXPECT_EQ(fern_sim_stale_handle_count(), 0);
 }
 
 TEST_F(HostSim, ProjectInfoTextsAndNumbers) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "sdk/host/reaper_api.h"
 #include "tests/host/host_fixture.h"
@@ -146,6 +147,79 @@ TEST_F(SimRender, TheHookRunsAfterEachRender) {
   Main_OnCommand(42230, 0);
   EXPECT_EQ(renders, 2);
   EXPECT_EQ(fern_sim_command_count(42230), 2);
+}
+
+// ---- item actions ------------------------------------------------------------------------
+
+struct Recorded {
+  void* project = nullptr;
+  int runs = 0;
+};
+
+void record(void* project, void* context) {
+  auto* r = static_cast<Recorded*>(context);
+  r->project = project;
+  ++r->runs;
+}
+
+TEST_F(SimRender, TestActionsRunInTheProjectTheCommandRunsIn) {
+  Recorded recorded;
+  fern_sim_set_action(40131, &record, &recorded);  // in place of the simulator's own
+  void* other = fern_sim_add_project(nullptr);
+  Main_OnCommandEx(40131, 0, static_cast<ReaProject*>(other));
+  EXPECT_EQ(recorded.project, other);
+  Main_OnCommand(40131, 0);
+  EXPECT_EQ(recorded.project, fern_sim_current_project());
+  EXPECT_EQ(recorded.runs, 2);
+  EXPECT_EQ(fern_sim_command_count(40131), 2);
+  fern_sim_set_action(40131, nullptr, nullptr);
+  Main_OnCommand(40131, 0);
+  EXPECT_EQ(recorded.runs, 2);
+}
+
+TEST_F(SimRender, CropKeepsOnlyTheActiveTakeOfSelectedItems) {
+  MediaItem* chosen = add_tone_item("a.wav", 0.0, 1.0);
+  MediaItem* left = add_tone_item("b.wav", 0.0, 1.0);
+  for (MediaItem* i : {chosen, left}) {
+    add_tone_take(i, "second.wav", 1.0, 0.5);
+    fern_sim_add_take(i, "third", nullptr);
+    fern_sim_set_active_take(i, GetTake(i, 1));
+  }
+  fern_sim_set_item_selected(chosen, 1);
+  Main_OnCommandEx(40131, 0, nullptr);
+  EXPECT_EQ(CountTakes(chosen), 1);
+  EXPECT_STREQ(GetTakeName(GetActiveTake(chosen)), "second.wav");
+  EXPECT_EQ(CountTakes(left), 3);
+}
+
+TEST_F(SimRender, RenderToNewTakeWritesTheTakeAsItPlaysIntoTheMediaFolder) {
+  fern_sim_set_project_info_string(nullptr, "RECORD_PATH", dir_.path().c_str());
+  MediaItem* tone = add_tone_item("kick.wav", 1.0, 0.5, 0.5);
+  fern_sim_set_take_value(GetActiveTake(tone), "D_VOL", 0.5);
+  fern_sim_set_item_value(tone, "D_VOL", 0.25);  // stays on the item
+  void* midi = fern_sim_add_item(fern_sim_add_track(nullptr), 0.0, 0.25);
+  fern_sim_add_take(midi, "notes.mid", fern_sim_fileless_source("MIDI", 0, 0.0, 1.0));
+  fern_sim_set_item_selected(tone, 1);
+  fern_sim_set_item_selected(midi, 1);
+  Main_OnCommand(41999, 0);
+  // The original takes once more: the names they render to are taken now.
+  for (void* i : {static_cast<void*>(tone), midi}) fern_sim_set_active_take(i, GetTake(fern_test::as_item(i), 0));
+  Main_OnCommand(41999, 0);
+
+  EXPECT_EQ(CountTakes(tone), 3);
+  EXPECT_STREQ(GetTakeName(GetActiveTake(tone)), "kick-render-2.wav");
+  MediaItem_Take* rendered = GetTake(tone, 1);
+  EXPECT_STREQ(GetTakeName(rendered), "kick-render.wav");
+  PCM_source* file = GetMediaItemTake_Source(rendered);
+  EXPECT_EQ(fs::path(file->GetFileName()), fs::path(dir_ / "kick-render.wav"));
+  EXPECT_NEAR(file->GetLength(), 0.5, 1e-4);
+  std::vector<double> peak(2, 0.0);
+  GetMediaItemTake_Peaks(rendered, 1.0, 1.0, 1, 1, 0, peak.data());
+  EXPECT_NEAR(peak[0], 0.25, 1e-3);  // the tone's 0.5 at the take's volume, not the item's
+
+  MediaItem_Take* silence = GetActiveTake(fern_test::as_item(midi));
+  EXPECT_STREQ(GetTakeName(silence), "notes-render-2.wav");
+  EXPECT_NEAR(GetMediaItemTake_Source(silence)->GetLength(), 0.25, 1e-4);
 }
 
 }  // namespace
