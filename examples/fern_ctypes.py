@@ -209,5 +209,7 @@ class Session:
         return self._disconnect() == 0
 
     def close(self):
-        """Unloads the extension (the host's unload call)."""
+        """Disconnects from Wwise and unloads the extension (the host's unload call). A
+        connection left open while the process exits races the exit."""
+        self.disconnect()
         self.lib.ReaperPluginEntry(None, None)

@@ -127,7 +127,6 @@ class World:
 
     def close(self):
         self.lib.py_Excel_CloseFile(None)
-        self.session.disconnect()
         self.session.close()
         self.server.stdin.close()
         self.server.wait(timeout=30)
