@@ -133,16 +133,6 @@ def js(value):
     return json.dumps(value, separators=(",", ":"), ensure_ascii=False).encode()
 
 
-def text_of(buffer):
-    """What an export wrote into a buffer, as text."""
-    return buffer.value.decode()
-
-
-def json_of(buffer):
-    """What an export wrote into a buffer, as JSON."""
-    return json.loads(buffer.value.decode())
-
-
 def item_ref(item):
     """The element of an item list for the item handle."""
     return {"MediaItem*": item}
@@ -168,7 +158,6 @@ class Session:
             ("fern_sim_reset", None, []),
             ("fern_sim_plugin_info", ctypes.c_void_p, []),
             ("fern_sim_registered", ctypes.c_void_p, [ctypes.c_char_p]),
-            ("fern_sim_current_project", ctypes.c_void_p, []),
             ("fern_sim_add_track", ctypes.c_void_p, [ctypes.c_void_p]),
             ("fern_sim_add_item", ctypes.c_void_p, [ctypes.c_void_p, ctypes.c_double, ctypes.c_double]),
             ("fern_sim_set_item_selected", None, [ctypes.c_void_p, ctypes.c_int]),

@@ -66,12 +66,13 @@ int chainscope_scan(const char* language, const char* parentID, const char* opti
   });
 }
 
-// The Wwise creations answering with the new object.
-template <typename Create>
-void write_created(char* buffer, int size, Create&& create) {
+// Exports without a result whose operation hands back its result object or list behind a
+// shared pointer: its text into the buffer, nothing for a null pointer.
+template <typename Operation>
+void write_result(char* buffer, int size, Operation&& operation) {
   py_export::no_result([&] {
     const Buffer out(buffer, size);
-    out.write(deref(create()));
+    out.write(deref(operation()));
   });
 }
 
@@ -222,14 +223,14 @@ int py_Wwise_ContainerType_Blend() { return static_cast<int>(Wwise::Wwise_Contai
 
 void py_Wwise_CreateSoundSFX(const char* parentItemID, const char* sourcePath, const char* itemName,
                              const char* subFolder, char* buffer, int size) {
-  write_created(buffer, size, [&] {
+  write_result(buffer, size, [&] {
     return Wwise::Wwise_CreateSoundSFX(text(parentItemID), text(sourcePath), text(itemName), text(subFolder));
   });
 }
 
 void py_Wwise_CreateSoundVoice(const char* parentItemID, const char* sourcePath, const char* itemName,
                                const char* language, const char* subFolder, char* buffer, int size) {
-  write_created(buffer, size, [&] {
+  write_result(buffer, size, [&] {
     return Wwise::Wwise_CreateSoundVoice(text(parentItemID), text(sourcePath), text(itemName), text(language),
                                          text(subFolder));
   });
@@ -255,8 +256,8 @@ void py_Wwise_GetStateModificationFromFile(const char* itemID, const char* workU
     const Buffer out(buffer, size);
     Texts groups = text_list(targetStateGroup);
     Texts properties = text_list(targetPropertyList);
-    out.write(deref(Wwise::Wwise_GetStateModificationFromFile(text(itemID), text(workUnitFilePath),
-                                                               std::move(groups), std::move(properties))));
+    out.write(deref(Wwise::Wwise_GetStateModificationFromFile(text(itemID), text(workUnitFilePath), std::move(groups),
+                                                              std::move(properties))));
   });
 }
 
@@ -271,47 +272,43 @@ void py_Wwise_GetStateModification(const char* itemID, const char* targetStateGr
 }
 
 void py_Wwise_CreateWorkUnit(const char* parentItemID, const char* name, char* buffer, int size) {
-  write_created(buffer, size, [&] { return Wwise::Wwise_CreateWorkUnit(text(parentItemID), text(name)); });
+  write_result(buffer, size, [&] { return Wwise::Wwise_CreateWorkUnit(text(parentItemID), text(name)); });
 }
 
 void py_Wwise_CreateVirtualFolder(const char* parentItemID, const char* name, char* buffer, int size) {
-  write_created(buffer, size, [&] { return Wwise::Wwise_CreateVirtualFolder(text(parentItemID), text(name)); });
+  write_result(buffer, size, [&] { return Wwise::Wwise_CreateVirtualFolder(text(parentItemID), text(name)); });
 }
 
 void py_Wwise_CreateActorMixer(const char* parentItemID, const char* name, char* buffer, int size) {
-  write_created(buffer, size, [&] { return Wwise::Wwise_CreateActorMixer(text(parentItemID), text(name)); });
+  write_result(buffer, size, [&] { return Wwise::Wwise_CreateActorMixer(text(parentItemID), text(name)); });
 }
 
 void py_Wwise_CreateEvent(const char* parentItemID, const char* name, int actionType, const char* targetItemID,
                           char* buffer, int size) {
-  write_created(buffer, size, [&] {
+  write_result(buffer, size, [&] {
     return Wwise::Wwise_CreateEvent(text(parentItemID), text(name), actionType, text(targetItemID));
   });
 }
 
 void py_Wwise_AddActionToEvent(const char* eventItemID, int actionType, const char* targetItemID, char* buffer,
                                int size) {
-  write_created(buffer, size, [&] {
-    return Wwise::Wwise_AddActionToEvent(text(eventItemID), actionType, text(targetItemID));
-  });
+  write_result(buffer, size,
+               [&] { return Wwise::Wwise_AddActionToEvent(text(eventItemID), actionType, text(targetItemID)); });
 }
 
 void py_Wwise_CreateObject(const char* parentItemID, const char* name, const char* type, char* buffer, int size) {
-  write_created(buffer, size,
-                [&] { return Wwise::Wwise_CreateObject(text(parentItemID), text(name), text(type)); });
+  write_result(buffer, size, [&] { return Wwise::Wwise_CreateObject(text(parentItemID), text(name), text(type)); });
 }
 
 // ---- Wwise: no output ---------------------------------------------------------------------------
 
-void py_Wwise_ImportAudioFile(const char* itemID, const char* sourcePath, const char* language,
-                              const char* subFolder) {
+void py_Wwise_ImportAudioFile(const char* itemID, const char* sourcePath, const char* language, const char* subFolder) {
   py_export::storing_code(
       [&] { Wwise::Wwise_ImportAudioFile(text(itemID), text(sourcePath), text(language), text(subFolder)); });
 }
 
 void py_Wwise_AssignToSwitch(const char* assignedItemID, const char* switchOrStateID, bool isDefault) {
-  py_export::no_result(
-      [&] { Wwise::Wwise_AssignToSwitch(text(assignedItemID), text(switchOrStateID), isDefault); });
+  py_export::no_result([&] { Wwise::Wwise_AssignToSwitch(text(assignedItemID), text(switchOrStateID), isDefault); });
 }
 
 void py_Wwise_DeleteObject(const char* itemID) {
@@ -380,8 +377,8 @@ int py_CHAINSCOPE_Wwise_GetVolumeForMediaId(ReaProject* proj, int itemID, const 
 }
 
 int py_CHAINSCOPE_Wwise_GetVolumeForSelectedMediaId(ReaProject* proj, int selectedItemID, const char* language,
-                                                    const char* parentID, const char* options,
-                                                    char* middlewareInfoOut, int size) {
+                                                    const char* parentID, const char* options, char* middlewareInfoOut,
+                                                    int size) {
   return chainscope_scan(language, parentID, options, middlewareInfoOut, size, [&](auto&&... args) {
     return CHAINSCOPE::CHAINSCOPE_Wwise_GetVolumeForSelectedMediaId(proj, selectedItemID,
                                                                     std::forward<decltype(args)>(args)...);
@@ -476,35 +473,28 @@ void py_Excel_GetWorksheetList(ExcelDocument* document, const char* searchStr, b
 
 void py_Excel_SearchCellsInWorksheet(ExcelSheet* worksheet, const char* searchStr, const char* range, bool isRegex,
                                      char* buffer, int size) {
-  py_export::no_result([&] {
-    const Buffer out(buffer, size);
-    out.write(deref(Excel::Excel_SearchCellsInWorksheet(worksheet, text(searchStr), text(range), isRegex)));
-  });
+  write_result(buffer, size,
+               [&] { return Excel::Excel_SearchCellsInWorksheet(worksheet, text(searchStr), text(range), isRegex); });
 }
 
 void py_Excel_SearchCellsInAllWorksheets(ExcelDocument* document, const char* searchStr, const char* range,
                                          bool isRegex, char* buffer, int size) {
-  py_export::no_result([&] {
-    const Buffer out(buffer, size);
-    out.write(deref(Excel::Excel_SearchCellsInAllWorksheets(document, text(searchStr), text(range), isRegex)));
+  write_result(buffer, size, [&] {
+    return Excel::Excel_SearchCellsInAllWorksheets(document, text(searchStr), text(range), isRegex);
   });
 }
 
 void py_Excel_SearchRowsInWorksheet(ExcelSheet* worksheet, const char* searchStr, const char* targetCulume,
                                     const char* range, bool isRegex, char* buffer, int size) {
-  py_export::no_result([&] {
-    const Buffer out(buffer, size);
-    out.write(deref(Excel::Excel_SearchRowsInWorksheet(worksheet, text(searchStr), text(targetCulume), text(range),
-                                                       isRegex)));
+  write_result(buffer, size, [&] {
+    return Excel::Excel_SearchRowsInWorksheet(worksheet, text(searchStr), text(targetCulume), text(range), isRegex);
   });
 }
 
 void py_Excel_SearchRowsInAllWorksheets(ExcelDocument* document, const char* searchStr, const char* targetCulume,
                                         const char* range, bool isRegex, char* buffer, int size) {
-  py_export::no_result([&] {
-    const Buffer out(buffer, size);
-    out.write(deref(Excel::Excel_SearchRowsInAllWorksheets(document, text(searchStr), text(targetCulume), text(range),
-                                                           isRegex)));
+  write_result(buffer, size, [&] {
+    return Excel::Excel_SearchRowsInAllWorksheets(document, text(searchStr), text(targetCulume), text(range), isRegex);
   });
 }
 
@@ -523,17 +513,11 @@ void py_RenderToAudioFile(ReaProject* proj, const char* options, char* primaryFi
 }
 
 void py_GetRenderSetting(ReaProject* proj, char* buffer, int size) {
-  py_export::no_result([&] {
-    const Buffer out(buffer, size);
-    out.write(deref(render::GetRenderSetting(proj)));
-  });
+  write_result(buffer, size, [&] { return render::GetRenderSetting(proj); });
 }
 
 void py_GetRenderSettingFromProject(const char* projectPath, char* buffer, int size) {
-  py_export::no_result([&] {
-    const Buffer out(buffer, size);
-    out.write(deref(render::GetRenderSettingFromProject(text(projectPath))));
-  });
+  write_result(buffer, size, [&] { return render::GetRenderSettingFromProject(text(projectPath)); });
 }
 
 void py_SetRenderSetting(ReaProject* proj, const char* options) {

@@ -74,8 +74,7 @@ void py_Wwise_CreateObject(const char* parentItemID, const char* name, const cha
 
 // ---- Wwise: no output ---------------------------------------------------------------------
 // Leaves the failure's code in the bridge itself (1 for a null argument).
-void py_Wwise_ImportAudioFile(const char* itemID, const char* sourcePath, const char* language,
-                              const char* subFolder);
+void py_Wwise_ImportAudioFile(const char* itemID, const char* sourcePath, const char* language, const char* subFolder);
 void py_Wwise_AssignToSwitch(const char* assignedItemID, const char* switchOrStateID, bool isDefault);
 void py_Wwise_DeleteObject(const char* itemID);
 void py_Wwise_SetReference(const char* itemID, const char* propertyName, const char* refItemID);
@@ -97,8 +96,8 @@ int py_CHAINSCOPE_Wwise_GetVolumeForMediaItem(MediaItem* item, const char* langu
 int py_CHAINSCOPE_Wwise_GetVolumeForMediaId(ReaProject* proj, int itemID, const char* language, const char* parentID,
                                             const char* options, char* middlewareInfoOut, int size);
 int py_CHAINSCOPE_Wwise_GetVolumeForSelectedMediaId(ReaProject* proj, int selectedItemID, const char* language,
-                                                    const char* parentID, const char* options,
-                                                    char* middlewareInfoOut, int size);
+                                                    const char* parentID, const char* options, char* middlewareInfoOut,
+                                                    int size);
 int py_CHAINSCOPE_Wwise_GetVolumeForMediaItemList(const char* itemList, const char* language, const char* parentID,
                                                   const char* options, char* middlewareInfoListOut, int size);
 
