@@ -1,13 +1,59 @@
 // fake_waapi_server [--fixture project.json] [--year N]
 // Starts the fake Wwise authoring server, prints its port on the first line of standard
 // output and serves until standard input closes (or the process is killed).
+//
+// While it serves, each line on standard input is a command that sets the scene for scripts
+// and tests in other processes; the answer is one line, "ok" or "error: <reason>":
+//   project default|game|switch_state   load one of the built-in fixture projects
+//   select [ID-OR-PATH ...]             what the authoring application has selected
+//   reset                               back to the default project and no selection
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "testing/waapi/fake_waapi_server.h"
+#include "testing/waapi/game_project.h"
+#include "testing/waapi/switch_state_project.h"
+
+namespace {
+
+// Runs one command line; the answer line.
+std::string run_command(fern_test::FakeWaapiServer& server, const std::string& line) {
+  std::istringstream words(line);
+  std::string command;
+  if (!(words >> command)) return "ok";
+  try {
+    if (command == "project") {
+      std::string name;
+      words >> name;
+      if (name == "default") server.load_project(fern_test::FakeWaapiServer::default_project());
+      else if (name == "game") server.load_project(fern_test::game_project());
+      else if (name == "switch_state") server.load_project(fern_test::switch_state_project());
+      else return "error: no fixture named '" + name + "'";
+      return "ok";
+    }
+    if (command == "select") {
+      std::vector<std::string> selection;
+      for (std::string id; words >> id;) selection.push_back(id);
+      server.set_selection(std::move(selection));
+      return "ok";
+    }
+    if (command == "reset") {
+      server.reset();
+      return "ok";
+    }
+  } catch (const std::exception& e) {
+    return std::string("error: ") + e.what();
+  }
+  return "error: unknown command '" + command + "'";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   fern_test::FakeWaapiServer server;
@@ -37,9 +83,11 @@ int main(int argc, char** argv) {
   }
   std::printf("%d\n", server.port());
   std::fflush(stdout);
-  // Serve until whoever started us closes our input.
+  // Serve until whoever started us closes our input, running the commands it sends.
   std::string line;
   while (std::getline(std::cin, line)) {
+    std::printf("%s\n", run_command(server, line).c_str());
+    std::fflush(stdout);
   }
   server.stop();
   return 0;
