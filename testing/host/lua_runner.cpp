@@ -401,7 +401,12 @@ int main(int argc, char** argv) {
   lua_setglobal(L, "arg");
 
   int status = 0;
-  if (luaL_dofile(L, script) != LUA_OK) {
+  // Errors come with the stack traceback of where they were raised.
+  lua_getglobal(L, "debug");
+  lua_getfield(L, -1, "traceback");
+  lua_remove(L, -2);
+  const int handler = lua_gettop(L);
+  if (luaL_loadfile(L, script) != LUA_OK || lua_pcall(L, 0, LUA_MULTRET, handler) != LUA_OK) {
     // The error value need not be a string (error({}) raises a table).
     std::fprintf(stderr, "%s\n", luaL_tolstring(L, -1, nullptr));
     status = 1;

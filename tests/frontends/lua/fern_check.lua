@@ -36,7 +36,7 @@ local function describe(v)
       return a < b
     end)
     local parts = {}
-    for _, k in ipairs(keys) do parts[#parts + 1] = tostring(k) .. "=" .. describe(v[k]) end
+    for _, k in ipairs(keys) do parts[#parts + 1] = describe(k) .. "=" .. describe(v[k]) end
     return "{" .. table.concat(parts, ",") .. "}"
   elseif t == "number" then
     return (math.type(v) == "integer" and "int:" or "float:") .. string.format("%.14g", v)
@@ -109,29 +109,29 @@ end
 --   wrong       arguments of the wrong kinds (or missing), checked by wrong_result (default:
 --               fails) and wrong_code
 -- Each row runs, in order: too few arguments (the first min - 1 of good, which must give 44
--- and the failure result), the wrong kinds, then the success.
+-- and the failure result), the wrong kinds, then the success. The good arguments are made
+-- once, before the first call. Codes are checked right after each call.
 function check.rows(title, rows)
   for _, row in ipairs(rows) do
     local name = row[1]
+    local good = row.good ~= nil and args_of(row, "good") or nil
     if (row.min or 0) > 0 then
       context = title .. " " .. name .. " with too few arguments"
-      local good = args_of(row, "good")
-      local few = table.pack(table.unpack(good, 1, row.min - 1))
-      local r = check.call(name, few)
-      check.results(r, row.fails)
+      local r = check.call(name, table.pack(table.unpack(good, 1, row.min - 1)))
       check.eq(check.code(), 44, "error code")
+      check.results(r, row.fails)
     end
     if row.wrong ~= nil then
       context = title .. " " .. name .. " with arguments of the wrong kinds"
       local r = check.call(name, args_of(row, "wrong"))
-      expect(r, row.wrong_result or row.fails)
       if row.wrong_code ~= nil then check.eq(check.code(), row.wrong_code, "error code") end
+      expect(r, row.wrong_result or row.fails)
     end
-    if row.good ~= nil then
+    if good ~= nil then
       context = title .. " " .. name
-      local r = check.call(name, args_of(row, "good"))
-      expect(r, row.ok)
+      local r = check.call(name, good)
       check.eq(check.code(), row.good_code or 0, "error code")
+      expect(r, row.ok)
     end
   end
 end
@@ -141,8 +141,8 @@ function check.cases(name, cases)
   for _, c in ipairs(cases) do
     context = name .. " " .. c[1]
     local r = check.call(name, c[2])
-    expect(r, c[3])
     if c[4] ~= nil then check.eq(check.code(), c[4], "error code") end
+    expect(r, c[3])
   end
 end
 

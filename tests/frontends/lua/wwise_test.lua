@@ -16,7 +16,7 @@ check.connect()
 
 local function names(list)
   local out = {}
-  for i, object in ipairs(list) do out[i] = object.Name end
+  for i, object in ipairs(list or {}) do out[i] = object.Name end
   return out
 end
 
