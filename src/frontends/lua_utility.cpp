@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <type_traits>
+#include <variant>
 
 #include "core/errors/qv_error.h"
 #include "core/values/record_lua.h"
@@ -190,35 +192,24 @@ template std::vector<qv_object::MiddlewareInfo> get_arg_array_qvList<qv_object::
 // ---- results -------------------------------------------------------------------------------
 
 void pushvalue(lua_State* L, const varType& value) {
-  switch (value.index()) {
-    case 0:
-      lua_pushinteger(L, std::get<0>(value));
-      break;
-    case 1:
-      lua_pushnumber(L, std::get<1>(value));
-      break;
-    case 2:
-      lua_pushboolean(L, std::get<2>(value) ? 1 : 0);
-      break;
-    case 3:
-      lua_pushstring(L, std::get<3>(value).c_str());
-      break;
-    case 4:
-      lua_pushlightuserdata(L, std::get<4>(value));
-      break;
-    case 5:
-      lua_pushlightuserdata(L, std::get<5>(value));
-      break;
-    case 6:
-      lua_pushlightuserdata(L, std::get<6>(value));
-      break;
-    case 7:
-      lua_pushlightuserdata(L, std::get<7>(value));
-      break;
-    default:  // the untyped pointer means "no value", whatever it points at
-      lua_pushnil(L);
-      break;
-  }
+  std::visit(
+      [L](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, int>) {
+          lua_pushinteger(L, v);
+        } else if constexpr (std::is_same_v<T, double>) {
+          lua_pushnumber(L, v);
+        } else if constexpr (std::is_same_v<T, bool>) {
+          lua_pushboolean(L, v ? 1 : 0);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          lua_pushstring(L, v.c_str());
+        } else if constexpr (std::is_same_v<T, void*>) {
+          lua_pushnil(L);  // the untyped pointer means "no value", whatever it points at
+        } else {
+          lua_pushlightuserdata(L, v);  // a host handle
+        }
+      },
+      value);
 }
 
 void pushvalue(lua_State* L, const std::vector<std::string>& texts) {

@@ -92,22 +92,20 @@ int l_Wwise_CreateContainer(lua_State* L) {
 }
 
 // The container codes need no guard: they read nothing and cannot fail.
-int l_Wwise_ContainerType_Random(lua_State* L) {
-  lua_pushinteger(L, static_cast<int>(Wwise::Wwise_ContainerType::Random));
+namespace {
+template <Wwise::Wwise_ContainerType type>
+int push_container_type(lua_State* L) {
+  lua_pushinteger(L, static_cast<int>(type));
   return 1;
 }
+}  // namespace
+
+int l_Wwise_ContainerType_Random(lua_State* L) { return push_container_type<Wwise::Wwise_ContainerType::Random>(L); }
 int l_Wwise_ContainerType_Sequence(lua_State* L) {
-  lua_pushinteger(L, static_cast<int>(Wwise::Wwise_ContainerType::Sequence));
-  return 1;
+  return push_container_type<Wwise::Wwise_ContainerType::Sequence>(L);
 }
-int l_Wwise_ContainerType_Switch(lua_State* L) {
-  lua_pushinteger(L, static_cast<int>(Wwise::Wwise_ContainerType::Switch));
-  return 1;
-}
-int l_Wwise_ContainerType_Blend(lua_State* L) {
-  lua_pushinteger(L, static_cast<int>(Wwise::Wwise_ContainerType::Blend));
-  return 1;
-}
+int l_Wwise_ContainerType_Switch(lua_State* L) { return push_container_type<Wwise::Wwise_ContainerType::Switch>(L); }
+int l_Wwise_ContainerType_Blend(lua_State* L) { return push_container_type<Wwise::Wwise_ContainerType::Blend>(L); }
 
 int l_Wwise_GetProperty(lua_State* L) {
   return kit::run<no_minimum, kit::nil>(L, [&] {
@@ -259,6 +257,16 @@ int chainscope(lua_State* L, int at, Scan&& scan) {
   });
 }
 
+// The forms that find their item by project and index (positions 1 and 2).
+template <typename Scan>
+int chainscope_at_index(lua_State* L, Scan&& scan) {
+  return chainscope(L, 3, [&](auto& language, auto& parentID, auto& bus, auto& actor, auto& additions) {
+    qv_object::MiddlewareInfo info;
+    scan(kit::project(L, 1), kit::integer(L, 2), language, parentID, bus, actor, additions, info);
+    return kit::push(L, info);
+  });
+}
+
 }  // namespace
 
 int l_CHAINSCOPE_Wwise_GetVolumeForMediaItem(lua_State* L) {
@@ -271,21 +279,11 @@ int l_CHAINSCOPE_Wwise_GetVolumeForMediaItem(lua_State* L) {
 }
 
 int l_CHAINSCOPE_Wwise_GetVolumeForMediaId(lua_State* L) {
-  return chainscope(L, 3, [&](auto& language, auto& parentID, auto& bus, auto& actor, auto& additions) {
-    qv_object::MiddlewareInfo info;
-    CHAINSCOPE::CHAINSCOPE_Wwise_GetVolumeForMediaId(kit::project(L, 1), kit::integer(L, 2), language, parentID, bus,
-                                                     actor, additions, info);
-    return kit::push(L, info);
-  });
+  return chainscope_at_index(L, CHAINSCOPE::CHAINSCOPE_Wwise_GetVolumeForMediaId);
 }
 
 int l_CHAINSCOPE_Wwise_GetVolumeForSelectedMediaId(lua_State* L) {
-  return chainscope(L, 3, [&](auto& language, auto& parentID, auto& bus, auto& actor, auto& additions) {
-    qv_object::MiddlewareInfo info;
-    CHAINSCOPE::CHAINSCOPE_Wwise_GetVolumeForSelectedMediaId(kit::project(L, 1), kit::integer(L, 2), language,
-                                                             parentID, bus, actor, additions, info);
-    return kit::push(L, info);
-  });
+  return chainscope_at_index(L, CHAINSCOPE::CHAINSCOPE_Wwise_GetVolumeForSelectedMediaId);
 }
 
 int l_CHAINSCOPE_Wwise_GetVolumeForMediaItemList(lua_State* L) {

@@ -14,11 +14,7 @@ local function keep(set)
     set(r[1])
   end
 end
-local function names(list)
-  local out = {}
-  for i, info in ipairs(list or {}) do out[i] = info.Name end
-  return out
-end
+local names = check.names
 
 check.rows("excel", {
   {"QV_Excel_CreateDocument", min = 1, fails = check.NIL,

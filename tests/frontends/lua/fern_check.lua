@@ -71,6 +71,13 @@ end
 
 function check.code() return host_sim.error_code() end
 
+-- The Name fields of a list of tables (nil gives none).
+function check.names(list)
+  local out = {}
+  for i, entry in ipairs(list or {}) do out[i] = entry.Name end
+  return out
+end
+
 function check.set_context(text) context = text end
 
 -- The packed results of a call, with the error code set to UNTOUCHED first.

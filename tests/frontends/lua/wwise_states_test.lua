@@ -66,11 +66,7 @@ local copy = write(check.work .. "/copy/Default Work Unit.wwu", WORK_UNIT)
 
 check.connect()
 
-local function names(list)
-  local out = {}
-  for i, object in ipairs(list or {}) do out[i] = object.Name end
-  return out
-end
+local names = check.names
 
 -- The groups and their states' changed properties, as plain text.
 local function modifications(expected)

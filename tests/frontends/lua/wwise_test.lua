@@ -14,11 +14,7 @@ local HELLO_PATH = "\\Actor-Mixer Hierarchy\\Default Work Unit\\Voices\\Hello"
 
 check.connect()
 
-local function names(list)
-  local out = {}
-  for i, object in ipairs(list or {}) do out[i] = object.Name end
-  return out
-end
+local names = check.names
 
 -- An object table of a new object: its identifier, name and path.
 local function created(name)
