@@ -111,6 +111,8 @@ reaper.QV_Excel_CloseFile(reopened)
 
 -- ---- render ----------------------------------------------------------------------------------
 
+reaper.QV_Wwise_Disconnect()
+
 local primary = reaper.QV_RenderToAudioFile(nil, {OutputDir = outDir .. "/render", FileName = "mix",
                                                   SamplingRate = 48000, Channels = 2})
 

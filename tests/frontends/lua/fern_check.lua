@@ -174,6 +174,8 @@ function check.item(track, position, name, amplitude)
 end
 
 function check.finish()
+  -- A script leaves no connection behind it.
+  if check.port ~= nil then reaper.QV_Wwise_Disconnect() end
   if failures > 0 then error(failures .. " check(s) failed", 0) end
   print("all checks passed")
 end
