@@ -1,6 +1,9 @@
-// fake_waapi_server [--fixture project.json] [--year N]
+// fake_waapi_server [--fixture project.json | --project default|game|switch_state] [--year N]
+//                   [--select ID_OR_PATH]...
 // Starts the fake Wwise authoring server, prints its port on the first line of standard
-// output and serves until standard input closes (or the process is killed).
+// output and serves until standard input closes (or the process is killed). --project loads
+// one of the built-in projects; --select adds an object to the authoring application's
+// selection.
 //
 // While it serves, each line on standard input is a command that sets the scene for scripts
 // and tests in other processes; the answer is one line, "ok" or "error: <reason>":
@@ -22,6 +25,14 @@
 
 namespace {
 
+// The built-in project of that name, or null.
+const nlohmann::json* built_in_project(const std::string& name) {
+  if (name == "default") return &fern_test::FakeWaapiServer::default_project();
+  if (name == "game") return &fern_test::game_project();
+  if (name == "switch_state") return &fern_test::switch_state_project();
+  return nullptr;
+}
+
 // Runs one command line; the answer line.
 std::string run_command(fern_test::FakeWaapiServer& server, const std::string& line) {
   std::istringstream words(line);
@@ -31,10 +42,9 @@ std::string run_command(fern_test::FakeWaapiServer& server, const std::string& l
     if (command == "project") {
       std::string name;
       words >> name;
-      if (name == "default") server.load_project(fern_test::FakeWaapiServer::default_project());
-      else if (name == "game") server.load_project(fern_test::game_project());
-      else if (name == "switch_state") server.load_project(fern_test::switch_state_project());
-      else return "error: no fixture named '" + name + "'";
+      const nlohmann::json* project = built_in_project(name);
+      if (project == nullptr) return "error: no fixture named '" + name + "'";
+      server.load_project(*project);
       return "ok";
     }
     if (command == "select") {
@@ -57,6 +67,7 @@ std::string run_command(fern_test::FakeWaapiServer& server, const std::string& l
 
 int main(int argc, char** argv) {
   fern_test::FakeWaapiServer server;
+  std::vector<std::string> selection;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--fixture") == 0 && i + 1 < argc) {
       std::ifstream in(argv[++i]);
@@ -70,13 +81,26 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bad fixture: %s\n", e.what());
         return 2;
       }
+    } else if (std::strcmp(argv[i], "--project") == 0 && i + 1 < argc) {
+      const nlohmann::json* project = built_in_project(argv[++i]);
+      if (project == nullptr) {
+        std::fprintf(stderr, "unknown project %s\n", argv[i]);
+        return 2;
+      }
+      server.load_project(*project);
+    } else if (std::strcmp(argv[i], "--select") == 0 && i + 1 < argc) {
+      selection.push_back(argv[++i]);
     } else if (std::strcmp(argv[i], "--year") == 0 && i + 1 < argc) {
       server.set_version_year(std::atoi(argv[++i]));
     } else {
-      std::fprintf(stderr, "usage: %s [--fixture project.json] [--year N]\n", argv[0]);
+      std::fprintf(stderr,
+                   "usage: %s [--fixture project.json | --project default|game|switch_state] [--year N] "
+                   "[--select ID_OR_PATH]...\n",
+                   argv[0]);
       return 2;
     }
   }
+  server.set_selection(selection);
   if (!server.start()) {
     std::fprintf(stderr, "cannot start the server\n");
     return 1;

@@ -3,6 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "tests/core/values/lua_fixture.h"
 #include "core/values/qv_WwiseObject.h"
 #include "sdk/host/reaper_api.h"
@@ -78,6 +86,233 @@ TEST_F(LuaLists, MiddlewareArgumentArrayValidatesEachItem) {
   EXPECT_EQ(list[0].Item->value, reinterpret_cast<MediaItem*>(&anchor));
   EXPECT_EQ(list[0].Volume->value, -3.0);
   EXPECT_FALSE(list[1].Item->is_set);
+}
+
+// ---- scalar arguments -----------------------------------------------------------------------
+
+class LuaArguments : public fern_test::LuaTest {};
+
+TEST_F(LuaArguments, IntegersKeepTheirLow32BitsAndOtherKindsGiveTheDefault) {
+  struct Case {
+    const char* value;
+    int expected;
+  };
+  const Case cases[] = {
+      {"7", 7},         {"7.0", 7},      {"7.5", 0},  {"-1", -1},         {"2^32 + 5", 5},
+      {"math.maxinteger", -1},          {"2^31", -2147483647 - 1},           {"1e300", 0},
+      {"0/0", 0},       {"'7'", 9},      {"nil", 9},  {"true", 9},        {"{}", 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const int index = push_lua(c.value);
+    EXPECT_EQ(lua_utility::get_arg_int(L, index, 9), c.expected);
+    EXPECT_EQ(lua_gettop(L), index);
+    lua_settop(L, 0);
+  }
+  EXPECT_EQ(lua_utility::get_arg_int(L, 3), 0) << "an absent argument";
+}
+
+TEST_F(LuaArguments, TextsFlagsAndRealsTakeOnlyTheirOwnKind) {
+  push_lua("'ab\\0cd'");
+  push_lua("5");
+  push_lua("true");
+  push_lua("1");
+  EXPECT_EQ(lua_utility::get_arg_text(L, 1), "ab");
+  EXPECT_EQ(lua_utility::get_arg_text(L, 2), "");
+  EXPECT_TRUE(lua_utility::get_arg_bool(L, 3));
+  EXPECT_FALSE(lua_utility::get_arg_bool(L, 4));
+  EXPECT_TRUE(lua_utility::get_arg_bool(L, 4, true)) << "a number is no flag: the default stays";
+  EXPECT_FALSE(lua_utility::get_arg_bool(L, 3 + 5, false));
+  EXPECT_EQ(lua_utility::get_arg_double(L, 2), 5.0);
+  EXPECT_EQ(lua_utility::get_arg_double(L, 1), 0.0);
+  EXPECT_EQ(lua_gettop(L), 4);
+}
+
+int g_validations = 0;
+bool accept_media_items(void*, const char* type) {
+  ++g_validations;
+  return std::string(type) == "MediaItem*";
+}
+
+TEST_F(LuaArguments, HostHandlesCountOnlyWhenTheHostConfirmsThem) {
+  int anchor = 0;
+  lua_pushlightuserdata(L, &anchor);
+  lua_newuserdata(L, 8);
+  lua_pushstring(L, "item");
+  // Before the host has loaded the library its ValidatePtr is not bound: nothing is valid.
+  ValidatePtr = nullptr;
+  EXPECT_EQ(lua_utility::get_arg_host_handle(L, 1, "MediaItem*"), nullptr);
+  ValidatePtr = accept_media_items;
+  EXPECT_EQ(lua_utility::get_arg_host_handle(L, 1, "MediaItem*"), &anchor);
+  EXPECT_EQ(lua_utility::get_arg_host_handle(L, 2, "MediaItem*"), lua_touserdata(L, 2)) << "a full userdata";
+  EXPECT_EQ(lua_utility::get_arg_host_handle(L, 1, "ReaProject*"), nullptr) << "refused by the host";
+  EXPECT_EQ(lua_utility::get_arg_host_handle(L, 3, "MediaItem*"), nullptr) << "no userdata";
+  EXPECT_EQ(lua_utility::get_arg_pointer(L, 1), &anchor) << "workbook handles are not checked";
+  ValidatePtr = nullptr;
+}
+
+// ---- typed values ----------------------------------------------------------------------------
+
+TEST_F(LuaArguments, TypedValuesFollowTheLuaKind) {
+  struct Case {
+    const char* value;
+    size_t alternative;
+    std::string text;  // the value, printed
+  };
+  const Case cases[] = {
+      {"true", 0, "1"},           {"false", 0, "0"},          {"3", 0, "3"},
+      {"3.0", 0, "3"},            {"-2.5", 1, "-2.5"},        {"'x\\0y'", 3, "x"},
+      {"2147483647", 0, "2147483647"},                        {"-2147483648", 0, "-2147483648"},
+      // Whole numbers an int cannot hold stay numbers: the double alternative.
+      {"2147483648", 1, "2.14748e+09"},                       {"-2^40", 1, "-1.09951e+12"},
+      {"math.huge", 1, "inf"},    {"{}", 8, ""},              {"nil", 8, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const int index = push_lua(c.value);
+    const varType v = lua_utility::get_arg<varType>(L, index);
+    ASSERT_EQ(v.index(), c.alternative);
+    std::ostringstream printed;
+    std::visit(
+        [&](const auto& x) {
+          using T = std::decay_t<decltype(x)>;
+          if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) printed << x;
+        },
+        v);
+    EXPECT_EQ(printed.str(), c.text);
+    if (c.alternative == 8) {
+      EXPECT_EQ(std::get<8>(v), nullptr);
+    }
+    lua_settop(L, 0);
+  }
+  const varType nan = (push_lua("0/0"), lua_utility::get_arg<varType>(L, 1));
+  EXPECT_EQ(nan.index(), 1u);
+  EXPECT_TRUE(std::isnan(std::get<1>(nan)));
+}
+
+TEST_F(LuaArguments, TypedValuesArePushedAsOneLuaValue) {
+  int anchor = 0;
+  const varType values[] = {
+      varType(std::in_place_index<0>, 5),        varType(std::in_place_index<1>, 3.0),
+      varType(std::in_place_index<2>, true),     varType(std::in_place_index<3>, std::string("a\0b", 3)),
+      varType(std::in_place_index<5>, reinterpret_cast<MediaItem*>(&anchor)),
+      varType(std::in_place_index<8>, &anchor),
+  };
+  const char* const expected[] = {"int:5", "float:3", "true", "\"a\"", nullptr, "nil"};
+  for (size_t i = 0; i < std::size(values); ++i) {
+    SCOPED_TRACE(i);
+    lua_utility::pushvalue(L, values[i]);
+    ASSERT_EQ(lua_gettop(L), 1);
+    EXPECT_EQ(describe_top(), expected[i] != nullptr ? expected[i] : ud(&anchor));
+  }
+}
+
+// ---- options tables as JSON --------------------------------------------------------------------
+
+TEST_F(LuaArguments, TablesBecomeJsonArraysAndObjects) {
+  struct Case {
+    const char* table;
+    const char* json;
+  };
+  const Case cases[] = {
+      {"{1, 2.5, 'a', true}", R"([1,2.5,"a",1])"},
+      {"{a = 1, b = {}}", R"({"a":1,"b":null})"},
+      {"{x = print}", "null"},
+      {"{[true] = 1, [2.5] = 'k'}", R"(["k"])"},
+      {"{2^31, 5.0, 'a\\0b'}", R"([2147483648.0,5,"a"])"},
+      {"{ExcludeBusList = {'A', 'B'}, AddBusList = {Name = 'C', Volume = -3}}",
+       R"({"AddBusList":{"Name":"C","Volume":-3},"ExcludeBusList":["A","B"]})"},
+      {"'not a table'", "\"kept\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    lua_pushinteger(L, 1);  // an argument before the table
+    const int index = push_lua(c.table);
+    nlohmann::json out = std::string(c.table).front() == '\'' ? nlohmann::json("kept") : nlohmann::json();
+    lua_utility::get_arg_json(L, index, out);
+    EXPECT_EQ(out.dump(), c.json);
+    EXPECT_EQ(lua_gettop(L), index);
+    lua_settop(L, 0);
+  }
+}
+
+TEST_F(LuaArguments, TablesThatCannotBeJsonAreRefusedWithTheStackAsItWas) {
+  const char* const tables[] = {
+      "{1, a = 2}",                                    // number and string keys at one level
+      "{a = {1, b = 2}}",                              // the same, one level down
+      "(function() local t = {} t.t = t return t end)()",  // a table that holds itself
+      "(function() local t = {} for i = 1, 64 do t = {t} end return t end)()",  // 65 levels
+  };
+  for (const char* table : tables) {
+    SCOPED_TRACE(table);
+    lua_pushinteger(L, 1);
+    const int index = push_lua(table);
+    nlohmann::json out;
+    EXPECT_ANY_THROW(lua_utility::get_arg_json(L, index, out));
+    EXPECT_EQ(lua_gettop(L), index);
+    lua_settop(L, 0);
+  }
+}
+
+TEST_F(LuaArguments, TablesNestedToTheLimitAreReadWithStackRoomAskedForOnTheWay) {
+  // 64 levels: far more stack slots than a C function is given without asking.
+  const int index = push_lua("(function() local t = {'leaf'} for i = 2, 64 do t = {t} end return t end)()");
+  nlohmann::json out;
+  lua_utility::get_arg_json(L, index, out);
+  const nlohmann::json* level = &out;
+  int depth = 0;
+  while (level->is_array()) {
+    ++depth;
+    level = &(*level)[0];
+  }
+  EXPECT_EQ(depth, 64);
+  EXPECT_EQ(*level, "leaf");
+  EXPECT_EQ(lua_gettop(L), index);
+}
+
+// ---- arrays ---------------------------------------------------------------------------------------
+
+TEST_F(LuaArguments, TextArraysEndAtTheFirstKeyThatIsNoNumber) {
+  struct Case {
+    const char* table;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {"{'a', 5, 'b'}", {"a", "", "b"}},
+      {"{'a', 'b', x = 'y'}", {"a", "b"}},
+      {"'abc'", {}},
+      {"{}", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    const int index = push_lua(c.table);
+    EXPECT_EQ(lua_utility::get_arg_array<std::string>(L, index), c.texts);
+    EXPECT_EQ(lua_gettop(L), index);
+    lua_settop(L, 0);
+  }
+}
+
+TEST_F(LuaArguments, ItemArraysKeepOneEntryPerElementNullWhereTheHostRefuses) {
+  int first = 0, second = 0;
+  lua_pushlightuserdata(L, &first);
+  lua_setglobal(L, "item");
+  lua_pushlightuserdata(L, &second);
+  lua_setglobal(L, "item2");
+  const int index = push_lua("{item, 'x', item2}");
+  ValidatePtr = accept_media_items;
+  const std::vector<MediaItem*> items = lua_utility::get_arg_array<MediaItem*>(L, index);
+  ValidatePtr = nullptr;
+  const std::vector<MediaItem*> expected = {reinterpret_cast<MediaItem*>(&first), nullptr,
+                                            reinterpret_cast<MediaItem*>(&second)};
+  EXPECT_EQ(items, expected);
+  EXPECT_EQ(lua_gettop(L), index);
+}
+
+TEST_F(LuaArguments, TextListsArePushedAsOneBasedArrays) {
+  lua_utility::pushvalue(L, std::vector<std::string>{"a", std::string("b\0c", 3), ""});
+  EXPECT_EQ(describe_top(), R"({1="a",2="b",3=""})");
+  lua_utility::pushvalue(L, std::vector<std::string>{});
+  EXPECT_EQ(describe_top(), "{}");
 }
 
 }  // namespace
