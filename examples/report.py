@@ -33,10 +33,15 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fern_ctypes  # noqa: E402
 from fern_ctypes import item_ref, js, typed_value  # noqa: E402
 
-# Items of the host project: each named after a Wwise Sound, with a tone of its own level.
-ITEMS = [("Goodbye.wav", 0.5), ("Footstep_01.wav", 0.25), ("Hello_Long.wav", 0.8)]
+# Items of the host project: one per Wwise Sound (at most MAX_ITEMS), named after it, each
+# with a tone of its own level.
+MAX_ITEMS = 3
+AMPLITUDES = [0.5, 0.25, 0.8]
 # Loudness targets by name: the first entry whose name occurs in the item's name, else "".
 LOUDNESS_TABLE = [("Footstep", -18.0), ("", -23.0)]
+# The sample project's reverb sends lead to the master bus as well, which Wwise counts twice:
+# the totals follow the dry path only, as the Lua example does.
+VOLUME_OPTIONS = js({"ExcludeBusList": ["Slapback", "Room Verb", "Tail Verb"]})
 AVERAGE_RMS = 2  # GAINSMITH's measurement: the average RMS of the item
 SELECTED_ITEMS = 3  # the render target: each selected item to a file of its own
 BUFFER = 1 << 16
@@ -94,17 +99,19 @@ class Report:
         sounds = []
         for sound in self.json():
             total = ctypes.c_double()
-            ok = self.lib.py_Wwise_GetTotalVolume(typed_value(sound["ID"]).encode(), b"", b"{}",
+            ok = self.lib.py_Wwise_GetTotalVolume(typed_value(sound["ID"]).encode(), b"", VOLUME_OPTIONS,
                                                   ctypes.byref(total)) == 0
             sounds.append((typed_value(sound["Name"]), typed_value(sound["Path"]), total.value if ok else None))
         return tree, sounds
 
     # ---- the host project ----------------------------------------------------------------------
 
-    def make_items(self):
+    def make_items(self, sounds):
         track = self.sim.fern_sim_add_track(None)
         items = []
-        for index, (name, amplitude) in enumerate(ITEMS):
+        measured = [name for name, _, total in sounds if total is not None][:MAX_ITEMS]
+        for index, sound in enumerate(measured):
+            name, amplitude = sound + ".wav", AMPLITUDES[index % len(AMPLITUDES)]
             path = os.path.join(self.out, "sources", name)
             os.makedirs(os.path.dirname(path), exist_ok=True)
             if self.sim.fern_sim_write_tone(path.encode(), 48000, 1, 1.0, 440.0, amplitude, b"PCM_16") != 0:
@@ -118,7 +125,7 @@ class Report:
     def wwise_volumes(self, items):
         """CHAINSCOPE: the Wwise volume of each item's Sound, as GAINSMITH takes it."""
         item_list = js([item_ref(item) for _, item in items])
-        if self.lib.py_CHAINSCOPE_Wwise_GetVolumeForMediaItemList(item_list, b"", b"", b"{}", self.buffer, BUFFER) != 0:
+        if self.lib.py_CHAINSCOPE_Wwise_GetVolumeForMediaItemList(item_list, b"", b"", VOLUME_OPTIONS, self.buffer, BUFFER) != 0:
             raise Failed("CHAINSCOPE could not measure every item")
         return item_list, self.text()
 
@@ -165,7 +172,7 @@ class Report:
 
     # ---- rendering ---------------------------------------------------------------------------
 
-    def render_items(self):
+    def render_items(self, items):
         self.sim.fern_sim_set_project_info_string(None, b"RENDER_FORMAT", self.sim.fern_sim_render_format(b"wav", 24))
         render_options = js({"OutputDir": {"string": os.path.join(self.out, "renders")},
                              "FileName": {"string": "item"},
@@ -174,7 +181,7 @@ class Report:
         secondary = ctypes.create_string_buffer(BUFFER)
         self.lib.py_RenderToAudioFile(None, render_options, self.buffer, BUFFER, secondary, BUFFER)
         files = [typed_value(f) for f in self.json()]
-        if len(files) != len(ITEMS) or not all(os.path.isfile(f) for f in files):
+        if len(files) != len(items) or not all(os.path.isfile(f) for f in files):
             raise Failed("the render did not write one file per item")
         return files
 
@@ -190,12 +197,14 @@ def main():
             raise Failed(f"cannot connect to Wwise at port {args.port}")
         report = Report(session, args.out)
         tree, sounds = report.walk_hierarchy()
-        items = report.make_items()
+        items = report.make_items(sounds)
+        if not items:
+            raise Failed("the project has no Sound whose total volume could be read")
         item_list, wwise_volumes = report.wwise_volumes(items)
         wwise_by_item = {info["Item"]["MediaItem*"]: typed_value(info["Volume"]) for info in json.loads(wwise_volumes)}
         report.match_loudness(item_list, wwise_volumes)
         workbook = report.write_workbook(sounds, items, wwise_by_item)
-        renders = report.render_items()
+        renders = report.render_items(items)
 
         print("Actor-Mixer Hierarchy:")
         for path in tree:

@@ -28,7 +28,10 @@ for example in examples/*.lua; do
   echo
 done
 
-# ---- the Python examples ------------------------------------------------------------------
-# Run each examples/*.py here against the same server: port "$FAKE_WWISE_PORT", output "$out".
+# ---- the Python example (ctypes, the same job through the py_ exports) ----------------------
+echo "== examples/report.py"
+/usr/bin/python3 examples/report.py --library "$PWD/build/libreaper_KORVANE_FERN_for_7.x.so" \
+  --sim "$PWD/build/testing/host/libfern_host_sim.so" --port "$FAKE_WWISE_PORT" --out "$out/python"
+echo
 
 fake_wwise_stop
