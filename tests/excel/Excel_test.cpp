@@ -194,7 +194,9 @@ TEST_F(ExcelStore, CellAddressesRowsAndColumnsAreCheckedBeforeTheCellIsTouched) 
     Excel_SetCellValue(ws, bad, "x");
     EXPECT_EQ(code(), 55) << bad;
   }
-  for (const char* outside : {"XFE1", "A1048577"}) {
+  // Rows of 2^32 and more and long column letters lie outside the sheet too: they must not
+  // wrap around to a small row or column (A4294967297 would be A1, ZZZZZZZZZ1 a column near ZZ).
+  for (const char* outside : {"XFE1", "A1048577", "A4294967296", "A4294967297", "ZZZZZZZZZ1", "BAAAAAAAA1"}) {
     Excel_GetCellValue(ws, outside);
     EXPECT_EQ(code(), 56) << outside;
     Excel_SetCellValue(ws, outside, "x");
