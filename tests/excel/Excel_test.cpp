@@ -10,6 +10,7 @@
 
 #include "tests/excel/excel_codes.h"
 #include "tests/sdk/xlsx/python_oracle.h"
+#include "tests/sdk/xlsx/zip_bytes.h"
 
 namespace {
 
@@ -59,6 +60,9 @@ TEST_F(ExcelStore, OpenFileFailuresLeaveTheStoreAsItWas) {
   EXPECT_EQ(code(), 43);
   std::ofstream(folder + "/text.xlsx") << "not a workbook";
   EXPECT_EQ(Excel_OpenFile(folder + "/text.xlsx"), nullptr);
+  EXPECT_EQ(code(), 22);
+  xlsx_test::write_file(folder + "/huge.xlsx", xlsx_test::package_declaring({{"xl/workbook.xml", 0xFFFFFFFEull}}));
+  EXPECT_EQ(Excel_OpenFile(folder + "/huge.xlsx"), nullptr);  // declares 4 GiB it does not hold
   EXPECT_EQ(code(), 22);
   EXPECT_TRUE(documentList.empty());
 
