@@ -123,8 +123,8 @@ bool AppendJsonText(const AkJson& node, std::string& out) {
 
 bool ParseJsonText(const char* text, size_t length, AkJson& out) {
   rapidjson::Document doc;
-  doc.Parse(text, length);
-  if (doc.HasParseError()) return false;
+  rapidjson::CrtAllocator parseAllocator;
+  if (!detail::ParseBounded(doc, text, length, &parseAllocator)) return false;
   out = detail::ReadNode(doc);
   return true;
 }
