@@ -17,9 +17,9 @@ namespace detail {
 using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
 
 // The deepest nesting of arrays and objects that a text may have. WAAPI replies stay within a
-// handful of levels; a peer that sends more must not make the receiving thread recurse until
-// its stack runs out (parsing here never recurses, and ReadNode recurses once per level).
-constexpr unsigned kMaxJsonDepth = 64;
+// handful of levels. Parsing and ReadNode never recurse, but a tree is still destroyed level by
+// level, and CivetWeb's receiving thread has a small stack.
+constexpr unsigned kMaxJsonDepth = 32;
 
 // No recursion (rapidjson's own parse recurses per level), and reals read exactly as written:
 // without full precision some come back one unit in the last place off.
@@ -27,7 +27,7 @@ constexpr unsigned kJsonParseFlags = rapidjson::kParseIterativeFlag | rapidjson:
 
 // False when the tree holds a value JSON cannot carry.
 bool WriteNode(const AkJson& node, JsonWriter& writer);
-// Only for values parsed with ParseBounded: their depth bounds its recursion.
+// The tree of a parsed value (built without recursion).
 AkJson ReadNode(const rapidjson::Value& value);
 
 // Forwards a parse's events to a document, refusing nesting beyond kMaxJsonDepth.

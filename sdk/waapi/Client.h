@@ -15,7 +15,7 @@
 // handler: the handler runs on the receiving thread, which they join. Destroying the client
 // while another thread is still inside one of its members is not allowed.
 //
-// Hostile input: a message nested more than 64 arrays and objects deep, or larger than the
+// Hostile input: a message nested more than 32 arrays and objects deep, or larger than the
 // message limit, fails the call it answers instead of being taken in.
 #include <cstddef>
 #include <functional>

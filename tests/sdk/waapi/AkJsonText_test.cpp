@@ -40,15 +40,17 @@ TEST(AkJsonText, ParsesAndRejectsInvalidText) {
   EXPECT_FALSE(ParseJsonText("{\"k\":", 5, tree));
 }
 
-TEST(AkJsonText, NestingBeyondSixtyFourLevelsIsRefusedWithoutRecursion) {
+TEST(AkJsonText, NestingBeyondThirtyTwoLevelsIsRefusedWithoutRecursion) {
   auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
   AkJson tree;
-  const std::string at_limit = nested(64), over = nested(65), huge = nested(1000000);
+  const std::string at_limit = nested(32), over = nested(33), huge = nested(1000000);
   EXPECT_TRUE(ParseJsonText(at_limit.data(), at_limit.size(), tree));
   EXPECT_FALSE(ParseJsonText(over.data(), over.size(), tree));
   EXPECT_FALSE(ParseJsonText(huge.data(), huge.size(), tree));
-  const std::string objects = "{\"a\":" + nested(63) + "}";
-  EXPECT_TRUE(ParseJsonText(objects.data(), objects.size(), tree));
+  const std::string objects = "{\"a\":" + nested(30) + ",\"b\":{\"c\":[1,{\"d\":true}]},\"a\":2}";
+  ASSERT_TRUE(ParseJsonText(objects.data(), objects.size(), tree));
+  EXPECT_TRUE(tree["a"].IsArray());  // a repeated key keeps its first value
+  EXPECT_TRUE(tree["b"]["c"].GetArray()[1]["d"].GetVariant().GetBoolean());
 }
 
 TEST(AkJsonText, RealsAreReadExactlyAsTheCLibraryReadsThem) {

@@ -285,7 +285,7 @@ std::string nested_arrays(size_t depth) { return std::string(depth, '[') + std::
 TEST_F(ClientTest, DeeplyNestedRepliesFailTheirCallAndLeaveTheConnectionUsable) {
   const std::string deep = "{\"x\":" + nested_arrays(1000000) + "}";
   server().answer_with_text("test.deep", deep);
-  server().answer_with_text("test.shallow", "{\"x\":" + nested_arrays(50) + "}");
+  server().answer_with_text("test.shallow", "{\"x\":" + nested_arrays(25) + "}");
   Client c;
   ASSERT_TRUE(connect(c));
   AkJson r;
