@@ -331,14 +331,16 @@ class EcmaScriptTranslator {
       if (close == std::string::npos) refuse(std::regex_constants::error_brack);
       std::string name = p_.substr(i_ + 2, close - i_ - 2);
       i_ = close + 2;
-      if (name == "d") name = "digit";
-      if (name == "s") name = "space";
-      if (name == "w") name = "word";
+      // The class names of the C++ standard library's ECMAScript grammar; "d", "s" and "w"
+      // stand for the classes of \d, \s and \w.
       static const char* const known[] = {"alnum", "alpha", "blank", "cntrl", "digit", "graph", "lower",
-                                          "print", "punct", "space", "upper", "xdigit", "word"};
+                                          "print", "punct", "space", "upper", "xdigit", "d", "s", "w"};
       bool found = false;
       for (const char* k : known) found = found || name == k;
       if (!found) refuse(std::regex_constants::error_ctype);
+      if (name == "d") name = "digit";
+      if (name == "s") name = "space";
+      if (name == "w") name = "word";
       cls = "[:" + name + ":]";
       return -1;
     }
@@ -569,8 +571,19 @@ class ThreadMatcher {
  private:
   static constexpr size_t kSlots = 4;
 
+  static bool same_text(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    // Search patterns are short: a plain loop beats a call to memcmp for each tested cell.
+    if (a.size() <= 32) {
+      for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+      return true;
+    }
+    return std::memcmp(a.data(), b.data(), a.size()) == 0;
+  }
+
   static bool holds(const CompiledPattern& slot, const std::string& pattern, bool caseless) {
-    return slot.caseless == caseless && (slot.code != nullptr || slot.literal_form) && slot.pattern == pattern;
+    return slot.caseless == caseless && (slot.code != nullptr || slot.literal_form) && same_text(slot.pattern, pattern);
   }
 
   const CompiledPattern& find_or_compile(const std::string& pattern, bool caseless) {

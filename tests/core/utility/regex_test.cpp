@@ -53,7 +53,7 @@ TEST(Regex, EcmaScriptMeaningWhereDialectsDiffer) {
       // matches neither "\n" nor "\r".
       "a$", "a$\n", "a\n$", "^a", ".", "a.b", "[^a]",
       // Brackets: empty classes, "]" first, "[" inside, POSIX names.
-      "[]", "[^]", "[]a]", "[^]a]", "a]", "[[]", "[a[]", "[[:alpha:]]+", "[[:d:]]", "[a-]", "[-a]", "[--a]",
+      "[]", "[^]", "[]a]", "[^]a]", "a]", "[[]", "[a[]", "[[:alpha:]]+", "[[:d:]]", "[[:w:]_]", "[[:word:]]", "[a-]", "[-a]", "[--a]",
       "[\\d-z]", "[\\b]", "[\\B]",
       // Quantifiers: a second one repeats (Perl reads "*+" as possessive), braces must form one.
       "a*+", "a**", "a++b", "a?+", "a{1}{2}", "a*??", "a{,2}", "a{", "x{1", "{1}", "}", "a{2,1}", "a{0}", "a{2,}?",
