@@ -1,6 +1,7 @@
 #include "excel/Excel.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -277,6 +278,13 @@ TEST_F(ExcelStore, CreateNumbersTheNameUnlessToldToOverwrite) {
   xlsx::Document* found = Excel_OpenFile(path);
   EXPECT_TRUE(found == first || found == second);
   EXPECT_EQ(found, get_opened_ducument(path)->first.get());
+
+  // A name without extension in a folder with a dot in its name is numbered in the name.
+  ASSERT_EQ(mkdir((folder + "/my.folder").c_str(), 0755), 0);
+  ASSERT_NE(Excel_CreateDocument(folder + "/my.folder/notes", false), nullptr);
+  xlsx::Document* plain = Excel_CreateDocument(folder + "/my.folder/notes", false);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->path(), folder + "/my.folder/notes_1");
 }
 
 }  // namespace
