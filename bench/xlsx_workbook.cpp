@@ -99,17 +99,26 @@ void run_search(const std::string& path) {
       Excel_SetCellValue_ByNumber(ws, r, c, r % 2500 == 0 && c == 50 ? "a needle here" : text_of(r, c));
   const double cells = static_cast<double>(SearchRows) * Columns;
 
-  auto start = Clock::now();
-  auto literal = Excel_SearchCellsInWorksheet(ws, "needle", "", false);
-  const double literal_s = seconds_since(start);
-  start = Clock::now();
-  auto regex = Excel_SearchCellsInWorksheet(ws, "r[0-9]*5c7", "", true);
-  const double regex_s = seconds_since(start);
+  // Each search runs three times and the fastest counts: other work on the machine stays out
+  // of the figure.
+  auto timed = [&](const char* text, bool isRegex, std::shared_ptr<qv_object::ExcelSheetInfo>& found) {
+    double best = 0;
+    for (int run = 0; run < 3; ++run) {
+      const auto start = Clock::now();
+      found = Excel_SearchCellsInWorksheet(ws, text, "", isRegex);
+      const double s = seconds_since(start);
+      if (run == 0 || s < best) best = s;
+    }
+    return best;
+  };
+  std::shared_ptr<qv_object::ExcelSheetInfo> literal, regex;
+  const double literal_s = timed("needle", false, literal);
+  const double regex_s = timed("r[0-9]*5c7", true, regex);
   std::printf("search %.0f stored cells:\n", cells);
   std::printf("  literal        : %8.3f s  %6.1f million cells/s  (%zu rows hit)\n", literal_s,
               cells / literal_s / 1e6, literal ? literal->Cells->value.size() : 0);
-  std::printf("  regex          : %8.3f s  %6.1f million cells/s  (%zu rows hit)\n", regex_s, cells / regex_s / 1e6,
-              regex ? regex->Cells->value.size() : 0);
+  std::printf("  regex          : %8.3f s  %6.1f million cells/s  (%zu rows hit; aim: at least 20)\n", regex_s,
+              cells / regex_s / 1e6, regex ? regex->Cells->value.size() : 0);
   Excel_CloseFile(doc);
 }
 

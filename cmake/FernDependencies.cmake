@@ -6,6 +6,7 @@ find_package(XercesC REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 
 # RapidJSON is header-only.
 find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)

@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   liblua5.4-dev liblua5.3-dev
   nlohmann-json3-dev libxerces-c-dev rapidjson-dev libcivetweb-dev
-  libzip-dev libpugixml-dev libsndfile1-dev libebur128-dev
+  libzip-dev libpugixml-dev libsndfile1-dev libebur128-dev libpcre2-dev
   googletest libgtest-dev libgmock-dev
   python3 python3-openpyxl
 )

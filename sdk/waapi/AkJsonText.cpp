@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "sdk/waapi/AkJsonTextDetail.h"
 
@@ -83,23 +84,8 @@ bool WriteNode(const AkJson& node, JsonWriter& w) {
   return false;
 }
 
-AkJson ReadNode(const rapidjson::Value& value) {
-  if (value.IsObject()) {
-    AkJson node(AkJson::Type::Map);
-    auto& map = node.GetMap();
-    for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
-      map.emplace_hint(map.end(), std::string(it->name.GetString(), it->name.GetStringLength()),
-                       ReadNode(it->value));
-    }
-    return node;
-  }
-  if (value.IsArray()) {
-    AkJson node(AkJson::Type::Array);
-    auto& array = node.GetArray();
-    array.reserve(value.Size());
-    for (const auto& item : value.GetArray()) array.push_back(ReadNode(item));
-    return node;
-  }
+namespace {
+AkJson ReadScalar(const rapidjson::Value& value) {
   if (value.IsString()) return AkJson(AkVariant(std::string(value.GetString(), value.GetStringLength())));
   if (value.IsBool()) return AkJson(AkVariant(value.GetBool()));
   if (value.IsNull()) return AkJson(AkVariant());
@@ -109,6 +95,58 @@ AkJson ReadNode(const rapidjson::Value& value) {
   if (value.IsInt64()) return AkJson(AkVariant(static_cast<int64_t>(value.GetInt64())));
   if (value.IsUint64()) return AkJson(AkVariant(static_cast<uint64_t>(value.GetUint64())));
   return AkJson(AkVariant(value.GetDouble()));
+}
+}  // namespace
+
+AkJson ReadNode(const rapidjson::Value& root) {
+  // Built with a stack of its own rather than by recursion: replies arrive on CivetWeb's
+  // receiving thread, whose stack is small (100 KB).
+  struct Open {
+    const rapidjson::Value* value;
+    AkJson* node;
+    rapidjson::SizeType next;
+  };
+  std::vector<Open> open;
+  // Scalars are filled in at once; containers are opened and filled by the loop below.
+  auto begin = [&open](const rapidjson::Value& value, AkJson& node) {
+    if (value.IsObject()) {
+      node = AkJson(AkJson::Type::Map);
+      open.push_back({&value, &node, 0});
+    } else if (value.IsArray()) {
+      node = AkJson(AkJson::Type::Array);
+      node.GetArray().reserve(value.Size());  // elements never move while their children are filled
+      open.push_back({&value, &node, 0});
+    } else {
+      node = ReadScalar(value);
+    }
+  };
+  AkJson out;
+  begin(root, out);
+  while (!open.empty()) {
+    Open& top = open.back();
+    const rapidjson::Value& value = *top.value;
+    if (value.IsObject()) {
+      if (top.next == value.MemberCount()) {
+        open.pop_back();
+        continue;
+      }
+      const auto member = value.MemberBegin() + top.next++;
+      auto& map = top.node->GetMap();
+      const size_t before = map.size();
+      auto it = map.emplace_hint(map.end(), std::string(member->name.GetString(), member->name.GetStringLength()),
+                                 AkJson());
+      if (map.size() != before) begin(member->value, it->second);  // a repeated key keeps its first value
+    } else {
+      if (top.next == value.Size()) {
+        open.pop_back();
+        continue;
+      }
+      auto& array = top.node->GetArray();
+      array.emplace_back();
+      begin(value[top.next++], array.back());
+    }
+  }
+  return out;
 }
 
 }  // namespace detail
@@ -123,8 +161,8 @@ bool AppendJsonText(const AkJson& node, std::string& out) {
 
 bool ParseJsonText(const char* text, size_t length, AkJson& out) {
   rapidjson::Document doc;
-  doc.Parse(text, length);
-  if (doc.HasParseError()) return false;
+  rapidjson::CrtAllocator parseAllocator;
+  if (!detail::ParseBounded(doc, text, length, &parseAllocator)) return false;
   out = detail::ReadNode(doc);
   return true;
 }

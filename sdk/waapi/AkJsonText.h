@@ -15,7 +15,8 @@ bool AppendJsonText(const AkJson& node, std::string& out);
 
 // Parses JSON text into a tree. Integers that fit a signed 32-bit integer become Int32, other
 // non-negative integers below 2^32 UInt32, other integers Int64 (UInt64 beyond its range);
-// every other number Real64; true/false Bool; null the none scalar. False on invalid text.
+// every other number Real64, read exactly as written; true/false Bool; null the none scalar.
+// False on invalid text and on text nested more than 32 arrays and objects deep.
 bool ParseJsonText(const char* text, size_t length, AkJson& out);
 
 }  // namespace WwiseAuthoringAPI

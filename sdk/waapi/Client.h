@@ -4,12 +4,20 @@
 // dictionary and WAAPI arguments as keyword arguments; a result is the RESULT's keyword
 // arguments.
 //
-// Threads: CivetWeb runs one client thread per connection that receives frames; callers
-// write their own frames under a lock and wait on a future for the answer. A call that waits
-// without a time limit still ends (false) when the connection is lost or Disconnect is called
-// from another thread, so a Wwise that dies never freezes its caller.
-// Never call Disconnect or destroy the client from inside the disconnect handler: the
-// handler runs on the client thread, which Disconnect joins.
+// Threads: every member may be called from any thread. Connect and Disconnect are serialised
+// (one waits for the other to finish); Call and IsConnected run alongside them. Each
+// connection has its own state and its own receiving thread (CivetWeb's client thread), so a
+// connection that ends, or is closed by Disconnect, never touches the one that replaced it.
+// Callers write their own frames under a lock and wait for the answer; a call that waits
+// without a time limit still ends (false) when its connection is lost or closed from another
+// thread, so a Wwise that dies never freezes its caller.
+// Never call Connect or Disconnect, nor destroy the client, from inside the disconnect
+// handler: the handler runs on the receiving thread, which they join. Destroying the client
+// while another thread is still inside one of its members is not allowed.
+//
+// Hostile input: a message nested more than 32 arrays and objects deep, or larger than the
+// message limit, fails the call it answers instead of being taken in.
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -21,6 +29,9 @@ namespace WwiseAuthoringAPI {
 class Client {
  public:
   using DisconnectHandler = std::function<void()>;
+
+  // Real replies of large projects reach tens of megabytes.
+  static constexpr size_t kDefaultMaxMessageSize = size_t{256} << 20;
 
   Client();
   virtual ~Client();
@@ -43,6 +54,10 @@ class Client {
   // keyword arguments, or stays empty when the answer carried none); false on an error
   // answer, a lost connection, a timeout, or arguments that cannot be written as JSON.
   bool Call(const char* uri, const AkJson& args, const AkJson& options, AkJson& result, int timeoutMs = -1);
+
+  // The largest message (a reply gathered from all its frames) taken in, for connections
+  // opened afterwards; a larger one fails the call it answers.
+  void SetMaxMessageSize(size_t bytes);
 
  private:
   struct Impl;

@@ -4,14 +4,21 @@ namespace xlsx {
 
 namespace {
 constexpr uint32_t Cap = 0x80000000u;
+
+// value * base + digit, held at Cap once it gets there. The check comes before the
+// multiplication: a product past 32 bits would wrap to a small number, that is to another
+// cell of the sheet.
+uint32_t appendDigit(uint32_t value, uint32_t base, uint32_t digit) {
+  if (value >= (Cap - digit) / base) return Cap;
+  return value * base + digit;
 }
+}  // namespace
 
 bool CellReference::parse(const char* text, size_t length, uint32_t& row, uint32_t& column) {
   size_t i = 0;
   uint32_t col = 0;
   while (i < length && text[i] >= 'A' && text[i] <= 'Z') {
-    col = col * 26 + static_cast<uint32_t>(text[i] - 'A' + 1);
-    if (col > Cap) col = Cap;
+    col = appendDigit(col, 26, static_cast<uint32_t>(text[i] - 'A' + 1));
     ++i;
   }
   if (i == 0 || i == length) return false;
@@ -19,8 +26,7 @@ bool CellReference::parse(const char* text, size_t length, uint32_t& row, uint32
   if (text[i] < '1' || text[i] > '9') return false;
   for (; i < length; ++i) {
     if (text[i] < '0' || text[i] > '9') return false;
-    r = r * 10 + static_cast<uint32_t>(text[i] - '0');
-    if (r > Cap) r = Cap;
+    r = appendDigit(r, 10, static_cast<uint32_t>(text[i] - '0'));
   }
   row = r;
   column = col;
@@ -63,8 +69,7 @@ uint32_t CellReference::columnAsNumber(const std::string& letters) {
   uint32_t col = 0;
   for (char ch : letters) {
     if (ch < 'A' || ch > 'Z') throw Error("not a column: " + letters);
-    col = col * 26 + static_cast<uint32_t>(ch - 'A' + 1);
-    if (col > Cap) col = Cap;
+    col = appendDigit(col, 26, static_cast<uint32_t>(ch - 'A' + 1));
   }
   return col;
 }

@@ -61,6 +61,46 @@ void addDeclaration(pugi::xml_document& doc) {
 
 // ---- package files -------------------------------------------------------------------
 
+// Limits of what a package may hold once unpacked. A classic zip records at most 4 GiB - 1
+// for an entry (only its ZIP64 extension can declare more), and spreadsheet programs write no
+// workbook that comes near it; a package that declares more is refused before a byte is read.
+constexpr zip_uint64_t MaxEntryBytes = 0xFFFFFFFFull;
+constexpr zip_uint64_t MaxPackageBytes = 0xFFFFFFFFull;
+// Deflate expands a byte to at most 1032: what a file of this size can really unpack to, and
+// so how much memory is worth reserving ahead for an entry. More grows only as bytes arrive.
+constexpr zip_uint64_t MaxDeflateRatio = 1032;
+
+zip_uint64_t fileSize(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && st.st_size > 0 ? static_cast<zip_uint64_t>(st.st_size) : 0;
+}
+
+// Reads one entry whole. The declared size is only believed as far as the bytes arriving bear
+// it out: a few hundred bytes that declare gigabytes cost a few hundred bytes.
+std::string readEntry(zip_t* za, zip_uint64_t index, const std::string& name, zip_uint64_t declared,
+                      zip_uint64_t reserveLimit, std::vector<char>& chunk) {
+  zip_file_t* f = zip_fopen_index(za, index, 0);
+  if (f == nullptr) throw Error("damaged package entry " + name);
+  std::string data;
+  data.reserve(static_cast<size_t>(std::min(declared, reserveLimit)));
+  bool ok = true;
+  for (;;) {
+    const zip_int64_t got = zip_fread(f, chunk.data(), chunk.size());
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    if (static_cast<zip_uint64_t>(got) > declared - data.size()) {  // more than the entry declares
+      ok = false;
+      break;
+    }
+    data.append(chunk.data(), static_cast<size_t>(got));
+  }
+  if (zip_fclose(f) != 0) ok = false;
+  if (!ok || data.size() != declared) throw Error("damaged package entry " + name);
+  return data;
+}
+
 void readPackage(const std::string& path, DocumentData& d) {
   int err = 0;
   zip_t* za = zip_open(path.c_str(), ZIP_RDONLY, &err);
@@ -70,21 +110,36 @@ void readPackage(const std::string& path, DocumentData& d) {
     ~Closer() { zip_discard(z); }
   } closer{za};
   const zip_int64_t count = zip_get_num_entries(za, 0);
+  if (count < 0) throw Error("damaged package: " + path);
+
+  // Every entry's declared size is checked before anything is unpacked.
+  struct Entry {
+    zip_uint64_t index;
+    std::string name;
+    zip_uint64_t size;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(static_cast<size_t>(count));
+  zip_uint64_t total = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0 || st.name == nullptr)
+    if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0 || st.name == nullptr ||
+        (st.valid & ZIP_STAT_SIZE) == 0)
       throw Error("damaged package: " + path);
     std::string name = st.name;
     if (name.empty() || name.back() == '/') continue;  // folder entries carry nothing
-    zip_file_t* f = zip_fopen_index(za, static_cast<zip_uint64_t>(i), 0);
-    if (f == nullptr) throw Error("damaged package entry " + name);
-    std::string data;
-    data.resize(static_cast<size_t>(st.size));
-    const zip_int64_t got = data.empty() ? 0 : zip_fread(f, data.data(), st.size);
-    zip_fclose(f);
-    if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) throw Error("damaged package entry " + name);
-    if (d.parts.emplace(name, std::move(data)).second) d.entryOrder.push_back(name);
+    if (st.size > MaxEntryBytes || st.size > MaxPackageBytes - total)
+      throw Error("package entry " + name + " is larger than any workbook: " + path);
+    total += st.size;
+    entries.push_back({static_cast<zip_uint64_t>(i), std::move(name), st.size});
+  }
+
+  const zip_uint64_t reserveLimit = std::min(fileSize(path), MaxPackageBytes) * MaxDeflateRatio + 65536;
+  std::vector<char> chunk(64 * 1024);
+  for (Entry& e : entries) {
+    std::string data = readEntry(za, e.index, e.name, e.size, reserveLimit, chunk);
+    if (d.parts.emplace(e.name, std::move(data)).second) d.entryOrder.push_back(std::move(e.name));
   }
 }
 
@@ -95,32 +150,56 @@ std::string parentFolder(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// The file a save replaces: a symbolic link is followed to its final target, so the link
+// stays a link and its target gets the new content.
+std::string followLinks(const std::string& path) {
+  std::string current = path;
+  for (int hops = 0; hops < 40; ++hops) {  // the kernel's own limit on a chain of links
+    struct stat st;
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    for (;;) {
+      const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+      if (n < 0) throw Error("cannot read the link " + current);
+      if (static_cast<size_t>(n) < target.size()) {
+        target.resize(static_cast<size_t>(n));
+        break;
+      }
+      target.resize(target.size() * 2);  // the link changed since lstat
+    }
+    current = !target.empty() && target[0] == '/' ? target : parentFolder(current) + "/" + target;
+  }
+  throw Error("too many levels of symbolic links: " + path);
+}
+
 // Writes bytes to a new file in the target's folder and renames it over the target, so
-// the old file stays intact until the new one is complete.
+// the old file stays intact until the new one is complete. The new file keeps the mode of the
+// file it replaces; a file saved for the first time gets the usual mode for new files (the
+// kernel applies the process's umask, which is only ever read that way: changing it, even for
+// a moment, would change the mode of files other threads create meanwhile).
 void writeFileReplacing(const std::string& path, const std::string& bytes) {
   static std::atomic<unsigned> counter{0};
-  const std::string folder = parentFolder(path);
-  mode_t mode;
+  const std::string target = followLinks(path);
+  const std::string folder = parentFolder(target);
   struct stat st;
-  if (::stat(path.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
+  const bool replacing = ::stat(target.c_str(), &st) == 0;
+  const mode_t keptMode = replacing ? (st.st_mode & 07777) : 0;
   std::string tmp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     tmp = folder + "/.~xlsx-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? (keptMode & 0666) : 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) throw Error("cannot write next to " + path);
-  ::fchmod(fd, mode);
-  size_t done = 0;
+  if (fd < 0) throw Error("cannot write next to " + target);
   bool ok = true;
-  while (done < bytes.size()) {
+  if (replacing && ::fchmod(fd, keptMode) != 0) {
+    // Some file systems keep no modes; what counts is that the file ends up as it was.
+    struct stat now;
+    ok = ::fstat(fd, &now) == 0 && (now.st_mode & 07777) == keptMode;
+  }
+  size_t done = 0;
+  while (ok && done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -131,9 +210,9 @@ void writeFileReplacing(const std::string& path, const std::string& bytes) {
   }
   if (ok && ::fsync(fd) != 0) ok = false;
   if (::close(fd) != 0) ok = false;
-  if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+  if (!ok || ::rename(tmp.c_str(), target.c_str()) != 0) {
     ::unlink(tmp.c_str());
-    throw Error("cannot write " + path);
+    throw Error("cannot write " + target);
   }
 }
 
@@ -160,7 +239,11 @@ std::string buildPackage(const std::vector<std::pair<std::string, const std::str
       throw Error("cannot add " + name + " to package");
     }
     // Fast deflate: sheets are large and repetitive, a higher level buys little.
-    zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 1);
+    if (zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 1) != 0) {
+      zip_discard(za);
+      zip_source_free(buffer);
+      throw Error("cannot compress " + name);
+    }
   }
   if (zip_close(za) != 0) {
     zip_discard(za);
@@ -176,9 +259,9 @@ std::string buildPackage(const std::vector<std::pair<std::string, const std::str
   }
   out.resize(static_cast<size_t>(st.size));
   const zip_int64_t got = out.empty() ? 0 : zip_source_read(buffer, out.data(), st.size);
-  zip_source_close(buffer);
+  const bool closed = zip_source_close(buffer) == 0;
   zip_source_free(buffer);
-  if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) throw Error("cannot build package");
+  if (got < 0 || static_cast<zip_uint64_t>(got) != st.size || !closed) throw Error("cannot build package");
   return out;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 // The library's one connection to the Wwise authoring application, the call wrappers every
 // Wwise operation goes through, and the conversions between varType and the kit's scalars.
-// Only qv_api::Wwise calls into this namespace. Nothing here is locked: Wwise operations
-// run on one thread at a time.
+// Only qv_api::Wwise calls into this namespace.
+// Threads: the kit's Client may be used from any thread (its Connect and Disconnect are
+// serialised, its calls run alongside them), but the global that holds it here is not
+// locked: connect_to_wwise and disconect_wwise replace or destroy the client, which is only
+// allowed while no other thread is inside it. So Wwise operations run on one thread at a time,
+// and so does everything here.
 #include <memory>
 
 #include "core/values/varType.h"

@@ -63,6 +63,7 @@ struct FakeWaapiServer::State {
   std::set<std::string> dropping;
   std::set<std::string> silent;
   std::map<std::string, std::optional<nlohmann::json>> canned;
+  std::map<std::string, std::string> canned_text;
   bool ping_before_reply = false;
   size_t fragment_size = 0;
   std::map<std::string, Procedure> procedures;
@@ -71,6 +72,7 @@ struct FakeWaapiServer::State {
   std::set<mg_connection*> connections;
   int pongs = 0;
   int hellos = 0;
+  int closes = 0;
   std::string subprotocol;
   uint64_t session = 1;
 
@@ -116,8 +118,11 @@ struct FakeWaapiServer::State {
         ++s->pongs;
         return 1;
       }
-      case kClose:
+      case kClose: {
+        std::lock_guard<std::mutex> lock(s->mtx);
+        ++s->closes;
         return 0;
+      }
       case kText:
         if (c == nullptr) return 0;
         if (!fin) {
@@ -218,9 +223,12 @@ struct FakeWaapiServer::State {
       };
       auto failing_it = failing.find(call.uri);
       auto canned_it = canned.find(call.uri);
+      auto canned_text_it = canned_text.find(call.uri);
       auto proc = procedures.find(call.uri);
       if (failing_it != failing.end()) {
         reply = error(failing_it->second, "injected failure");
+      } else if (canned_text_it != canned_text.end()) {
+        reply = "[50," + std::to_string(request) + ",{},[]," + canned_text_it->second + "]";
       } else if (canned_it != canned.end()) {
         reply = result(canned_it->second);
       } else if (proc == procedures.end()) {
@@ -290,11 +298,13 @@ void FakeWaapiServer::reset() {
   s.dropping.clear();
   s.silent.clear();
   s.canned.clear();
+  s.canned_text.clear();
   s.ping_before_reply = false;
   s.fragment_size = 0;
   s.log.clear();
   s.pongs = 0;
   s.hellos = 0;
+  s.closes = 0;
   s.procedures.clear();
   install_core_procedures(*this);
 }
@@ -356,6 +366,14 @@ void FakeWaapiServer::answer_with(const std::string& uri, std::optional<nlohmann
   std::lock_guard<std::mutex> lock(state_->mtx);
   state_->canned[uri] = std::move(kwargs);
 }
+void FakeWaapiServer::answer_with_text(const std::string& uri, std::string kwargsText) {
+  std::lock_guard<std::mutex> lock(state_->mtx);
+  state_->canned_text[uri] = std::move(kwargsText);
+}
+void FakeWaapiServer::push_message(const std::string& text) {
+  std::lock_guard<std::mutex> lock(state_->mtx);
+  for (mg_connection* conn : state_->connections) state_->send_message(conn, text);
+}
 void FakeWaapiServer::set_ping_before_reply(bool on) {
   std::lock_guard<std::mutex> lock(state_->mtx);
   state_->ping_before_reply = on;
@@ -363,6 +381,10 @@ void FakeWaapiServer::set_ping_before_reply(bool on) {
 void FakeWaapiServer::set_fragment_size(size_t bytes) {
   std::lock_guard<std::mutex> lock(state_->mtx);
   state_->fragment_size = bytes;
+}
+int FakeWaapiServer::closes_received() const {
+  std::lock_guard<std::mutex> lock(state_->mtx);
+  return state_->closes;
 }
 void FakeWaapiServer::close_connections() {
   std::lock_guard<std::mutex> lock(state_->mtx);

@@ -79,6 +79,12 @@ class FakeWaapiServer {
   void drop_connection_on(const std::string& uri);       // the connection is cut on that call
   void never_answer(const std::string& uri);             // that call gets no answer at all
   void answer_with(const std::string& uri, std::optional<nlohmann::json> kwargs);  // canned RESULT
+  // A canned RESULT whose keyword arguments are this JSON text, sent as it stands (for replies
+  // no JSON library would build: nested thousands of levels deep, say).
+  void answer_with_text(const std::string& uri, std::string kwargsText);
+  // Sends one text message, as it stands, to every open connection (an answer nobody asked
+  // for, say).
+  void push_message(const std::string& text);
   void set_ping_before_reply(bool on);                   // a PING precedes every RESULT
   void set_fragment_size(size_t bytes);                  // RESULTs split into continuation frames (0: off)
   // Closes every open connection from the server side (a WebSocket close frame).
@@ -92,6 +98,7 @@ class FakeWaapiServer {
   int open_connections() const;
   int pongs_received() const;
   int hellos_received() const;
+  int closes_received() const;  // WebSocket close frames from clients
   // The Sec-WebSocket-Protocol header of the last WebSocket upgrade request.
   std::string subprotocol_requested() const;
 

@@ -98,13 +98,20 @@ TEST_F(ExcelSearch, BadRangeTextsFailWithTheirCodes) {
   const std::pair<const char*, int> cases[] = {
       {"A1:B2", 55}, {"1", 55},        {"0,A", 55},          {"1,a", 55},    {"1,A:3", 55},   {"1, A", 55},
       {" 1,A", 55},  {"01,A", 55},     {"1,65536", 55},      {"1,1:65537", 55}, {"5:2,A", 1}, {"1,C:A", 1},
-      {"1,16385", 1}, {"1048577,A", 1}, {"99999999999,A", 1}, {"1,XFE", 1}};
+      {"1,16385", 1}, {"1048577,A", 1}, {"99999999999,A", 1}, {"1,XFE", 1},
+      // Letters far beyond the last column must not wrap around to column A.
+      {"1,BAAAAAAAA", 55}, {"1,A:BAAAAAAAA", 55}, {"1,ZZZZZZZZZZZZZ", 55}};
   for (const auto& [range, expected] : cases) {
     dirty_code();
     EXPECT_EQ(Excel_SearchCellsInWorksheet(grid, "A", range, false), nullptr) << range;
     EXPECT_EQ(code(), expected) << range;
     EXPECT_EQ(Excel_SearchRowsInWorksheet(grid, "A", "A", range, false), nullptr) << range;
     EXPECT_EQ(code(), expected) << range;
+  }
+  for (const char* target : {"BAAAAAAAA", "65537"}) {
+    dirty_code();
+    EXPECT_EQ(Excel_SearchRowsInWorksheet(grid, "A1", target, "", false), nullptr) << target;
+    EXPECT_EQ(code(), 55) << target;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "excel/Excel.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "tests/excel/excel_codes.h"
 #include "tests/sdk/xlsx/python_oracle.h"
+#include "tests/sdk/xlsx/zip_bytes.h"
 
 namespace {
 
@@ -59,6 +61,9 @@ TEST_F(ExcelStore, OpenFileFailuresLeaveTheStoreAsItWas) {
   EXPECT_EQ(code(), 43);
   std::ofstream(folder + "/text.xlsx") << "not a workbook";
   EXPECT_EQ(Excel_OpenFile(folder + "/text.xlsx"), nullptr);
+  EXPECT_EQ(code(), 22);
+  xlsx_test::write_file(folder + "/huge.xlsx", xlsx_test::package_declaring({{"xl/workbook.xml", 0xFFFFFFFEull}}));
+  EXPECT_EQ(Excel_OpenFile(folder + "/huge.xlsx"), nullptr);  // declares 4 GiB it does not hold
   EXPECT_EQ(code(), 22);
   EXPECT_TRUE(documentList.empty());
 
@@ -194,7 +199,9 @@ TEST_F(ExcelStore, CellAddressesRowsAndColumnsAreCheckedBeforeTheCellIsTouched) 
     Excel_SetCellValue(ws, bad, "x");
     EXPECT_EQ(code(), 55) << bad;
   }
-  for (const char* outside : {"XFE1", "A1048577"}) {
+  // Rows of 2^32 and more and long column letters lie outside the sheet too: they must not
+  // wrap around to a small row or column (A4294967297 would be A1, ZZZZZZZZZ1 a column near ZZ).
+  for (const char* outside : {"XFE1", "A1048577", "A4294967296", "A4294967297", "ZZZZZZZZZ1", "BAAAAAAAA1"}) {
     Excel_GetCellValue(ws, outside);
     EXPECT_EQ(code(), 56) << outside;
     Excel_SetCellValue(ws, outside, "x");
@@ -271,6 +278,13 @@ TEST_F(ExcelStore, CreateNumbersTheNameUnlessToldToOverwrite) {
   xlsx::Document* found = Excel_OpenFile(path);
   EXPECT_TRUE(found == first || found == second);
   EXPECT_EQ(found, get_opened_ducument(path)->first.get());
+
+  // A name without extension in a folder with a dot in its name is numbered in the name.
+  ASSERT_EQ(mkdir((folder + "/my.folder").c_str(), 0755), 0);
+  ASSERT_NE(Excel_CreateDocument(folder + "/my.folder/notes", false), nullptr);
+  xlsx::Document* plain = Excel_CreateDocument(folder + "/my.folder/notes", false);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->path(), folder + "/my.folder/notes_1");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <future>
+#include <string>
 #include <thread>
 
 #include "tests/wwise/wwise_fixture.h"
@@ -95,6 +96,9 @@ TEST_F(WaapiClientTest, CallFormsReportNotConnectedAndCallFailures) {
   EXPECT_EQ(qv_waapi_client::call("ak.wwise.core.object.get", bad, options, result), 37);
   auto shared = qv_waapi_client::call("ak.wwise.core.object.get", args);
   EXPECT_EQ((*shared)["return"].GetArray().size(), 1u);
+  // A reply nested deeper than any real one fails its exchange like an error answer.
+  server().answer_with_text("test.deep", "{\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}");
+  EXPECT_EQ(qv_waapi_client::call("test.deep", args, options, result), 37);
 
   // call_set sends exactly what a call with empty options sends.
   server().clear_log();

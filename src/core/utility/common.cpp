@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <locale.h>
-#include <regex>
 #if defined(__APPLE__)
 #include <xlocale.h>
 #endif
@@ -113,158 +112,6 @@ std::pair<std::string, std::string> split_extension(std::string path) {
   const size_t dot = path.rfind('.');
   if (dot == std::string::npos) return {std::move(path), std::string()};
   return {path.substr(0, dot), path.substr(dot + 1)};
-}
-
-namespace {
-
-// The 14 characters that escapeRegex puts a backslash before.
-bool is_regex_special(char c) { return std::strchr(".^$*+?()[]{}|\\", c) != nullptr && c != '\0'; }
-
-// When `pattern` is an optional ".*", then a literal (plain characters and backslash-escaped
-// special characters), then an optional ".*", fills the parts and returns true. This covers the
-// search patterns built from caller text with escapeRegex, which may be as long as that text.
-struct LiteralPattern {
-  bool any_prefix = false;
-  bool any_suffix = false;
-  std::string literal;
-};
-
-bool parse_literal_pattern(const std::string& pattern, LiteralPattern& out) {
-  size_t begin = 0;
-  size_t end = pattern.size();
-  if (pattern.compare(0, 2, ".*") == 0) {
-    out.any_prefix = true;
-    begin = 2;
-  }
-  out.literal.clear();
-  out.literal.reserve(end - begin);
-  for (size_t i = begin; i < end; ++i) {
-    const char c = pattern[i];
-    if (c == '\\') {
-      if (i + 1 >= end || !is_regex_special(pattern[i + 1])) return false;
-      out.literal += pattern[++i];
-    } else if (c == '.' && i + 2 == end && pattern[i + 1] == '*') {
-      out.any_suffix = true;
-      break;
-    } else if (is_regex_special(c)) {
-      return false;
-    } else {
-      out.literal += c;
-    }
-  }
-  return true;
-}
-
-bool has_line_terminator(const std::string& text, size_t from, size_t to) {
-  for (size_t i = from; i < to; ++i) {
-    if (is_line_terminator(text[i])) return true;
-  }
-  return false;
-}
-
-// Whole-text match of a literal pattern. The ".*" parts match any run without "\n" or "\r".
-bool match_literal_pattern(const std::string& text, const LiteralPattern& p) {
-  const std::string& lit = p.literal;
-  if (text.size() < lit.size()) return false;
-  if (!p.any_prefix && !p.any_suffix) return text == lit;
-  if (!p.any_prefix) {
-    return text.compare(0, lit.size(), lit) == 0 && !has_line_terminator(text, lit.size(), text.size());
-  }
-  if (!p.any_suffix) {
-    const size_t start = text.size() - lit.size();
-    return text.compare(start, lit.size(), lit) == 0 && !has_line_terminator(text, 0, start);
-  }
-  // ".*" lit ".*": some occurrence with no line terminator before it and none after it.
-  size_t first_term = std::string::npos;
-  size_t last_term = std::string::npos;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (is_line_terminator(text[i])) {
-      if (first_term == std::string::npos) first_term = i;
-      last_term = i;
-    }
-  }
-  for (size_t at = text.find(lit); at != std::string::npos; at = text.find(lit, at + 1)) {
-    if (first_term != std::string::npos && at > first_term) return false;
-    if (last_term == std::string::npos || at + lit.size() > last_term) return true;
-  }
-  return false;
-}
-
-// The regex compiler recurses once per term of the pattern, and the default (depth-first)
-// matcher several times per character of the text, more the larger the pattern; either
-// overflows the stack on long input (a few thousand characters on a 512 KB thread stack, a
-// few hundred with a back-reference such as "(a|b)*\1"). Patterns are therefore matched with
-// the library's breadth-first matcher, whose depth depends only on the pattern. Over-long
-// patterns, and patterns that need the depth-first matcher (back-references) when text length
-// times pattern length is large, are refused with the standard regex error rather than
-// risking the caller's stack.
-constexpr size_t kMaxPatternLength = 1000;
-constexpr size_t kMaxBackrefWork = 2000;  // text bytes x pattern bytes
-
-struct CompiledPattern {
-  std::string pattern;
-  std::regex::flag_type flags{};
-  std::regex re;
-  bool depth_first = false;
-  bool valid = false;
-};
-
-const CompiledPattern& compile_pattern(const std::string& pattern, std::regex::flag_type flags) {
-  // One compiled pattern per thread: searches test many texts against the same pattern.
-  thread_local CompiledPattern cache;
-  if (cache.valid && cache.flags == flags && cache.pattern == pattern) return cache;
-  cache.valid = false;
-  if (pattern.size() > kMaxPatternLength) {
-    throw std::regex_error(std::regex_constants::error_complexity);
-  }
-#if defined(__GLIBCXX__)
-  try {
-    cache.re.assign(pattern, flags | std::regex_constants::__polynomial);
-    cache.depth_first = false;
-  } catch (const std::regex_error& e) {
-    if (e.code() != std::regex_constants::error_complexity) throw;
-    // Only back-references are refused by the breadth-first matcher.
-    cache.re.assign(pattern, flags);
-    cache.depth_first = true;
-  }
-#else
-  cache.re.assign(pattern, flags);
-  cache.depth_first = true;
-#endif
-  cache.pattern = pattern;
-  cache.flags = flags;
-  cache.valid = true;
-  return cache;
-}
-
-bool whole_match(const std::string& text, const std::string& pattern, std::regex::flag_type flags) {
-  const CompiledPattern& compiled = compile_pattern(pattern, flags);
-  if (compiled.depth_first && text.size() * pattern.size() > kMaxBackrefWork) {
-    throw std::regex_error(std::regex_constants::error_complexity);
-  }
-  return std::regex_match(text, compiled.re);
-}
-
-}  // namespace
-
-std::string escapeRegex(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 8 + 8);
-  for (char c : text) {
-    if (is_regex_special(c)) out += '\\';
-    out += c;
-  }
-  return out;
-}
-
-bool is_match(const std::string& text, const std::string& pattern) {
-  LiteralPattern literal;
-  if (parse_literal_pattern(pattern, literal)) return match_literal_pattern(text, literal);
-  return whole_match(text, pattern, std::regex::ECMAScript);
-}
-
-bool match_intail(const std::string& text, const std::string& tail) {
-  return whole_match(text, ".+" + tail, std::regex::ECMAScript | std::regex::icase);
 }
 
 // ---- numbers ------------------------------------------------------------------------------
@@ -437,7 +284,12 @@ bool something_exists(const std::string& path) {
 }  // namespace
 
 std::string numbering_newFileName(const std::string& path) {
-  const auto [stem, extension] = split_extension(path);
+  // The extension belongs to the file name: a dot in a folder name ("/d/my.folder/notes")
+  // must not put the number into the folder's name, where the candidate could never be
+  // created.
+  const size_t name_at = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
+  auto [stem, extension] = split_extension(path.substr(name_at));
+  stem.insert(0, path, 0, name_at);
   const std::string dot_ext = extension.empty() ? std::string() : "." + extension;
   std::string candidate = stem + dot_ext;
   for (unsigned long long n = 1; something_exists(candidate); ++n) {

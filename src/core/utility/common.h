@@ -66,8 +66,12 @@ std::pair<std::string, std::string> split_extension(std::string path);
 // A backslash before each of . ^ $ * + ? ( ) [ ] { } | and the backslash.
 std::string escapeRegex(const std::string& text);
 
-// True when the WHOLE text matches the ECMAScript pattern (case-sensitive). An invalid pattern
-// throws std::regex_error. Safe on texts of any length: it never recurses per character.
+// True when the WHOLE text matches the ECMAScript pattern (case-sensitive; "." matches no "\n"
+// or "\r"). Throws std::regex_error for an invalid pattern, for a construct that regex dialects
+// read differently (such as "\cJ", "\01", "[[.a.]]"), and for a match that exceeds the work
+// limits. Safe on texts and patterns of any length: it never recurses on the caller's stack.
+// Each thread keeps its last few compiled patterns, so testing many texts against one pattern
+// compiles it once.
 bool is_match(const std::string& text, const std::string& pattern);
 // Whole-text, case-insensitive match of ".+" followed by `tail` (taken as a pattern).
 bool match_intail(const std::string& text, const std::string& tail);
@@ -100,7 +104,8 @@ bool is_valid_utf8(const std::string& text);
 // ---- files ------------------------------------------------------------------------------
 
 // The first of path, stem_1.ext, stem_2.ext, ... (all from the original stem) under which
-// nothing exists. A file-system error other than "not found" throws.
+// nothing exists; stem and extension are those of the file name, never of a folder. A
+// file-system error other than "not found" throws.
 std::string numbering_newFileName(const std::string& path);
 // True when the file cannot be opened for reading (a missing file counts as in use).
 bool isFileInUse(std::string path);

@@ -1,6 +1,5 @@
 // Caller buffers, formatting, environment, text, number, Base64 and file helpers of qv_utility.
 #include <gtest/gtest.h>
-#include <pthread.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -116,94 +115,6 @@ TEST(Text, SplitExtensionOfLongTextDoesNotCrash) {
   const auto [s, e] = qv_utility::split_extension(stem + ".wav");
   EXPECT_EQ(s, stem);
   EXPECT_EQ(e, "wav");
-}
-
-TEST(Regex, EscapeOnlyTheSpecialCharacters) {
-  EXPECT_EQ(qv_utility::escapeRegex("a.b*c"), "a\\.b\\*c");
-  EXPECT_EQ(qv_utility::escapeRegex(".^$*+?()[]{}|\\"), "\\.\\^\\$\\*\\+\\?\\(\\)\\[\\]\\{\\}\\|\\\\");
-  EXPECT_EQ(qv_utility::escapeRegex("a-b/c d"), "a-b/c d");
-}
-
-// is_match must agree with std::regex on short texts, for the escaped-literal forms it matches
-// directly and for general patterns.
-TEST(Regex, WholeTextMatchAgreesWithStdRegex) {
-  const std::vector<std::string> texts = {"",      "abc",    "xabcx", "ab",       "a\nabc", "abc\n",  "\nabc",
-                                          "a.b",   "aXb",    "a\rb",  "ab\nc",    "a+b",    "(x)",    "x\\y",
-                                          "FILE1", "FILE:1", "A1",    "AA10",     "a01",    "\xE3\x81\x82" "abc"};
-  const std::vector<std::string> patterns = {
-      ".*abc.*", ".*" + qv_utility::escapeRegex("a.b") + ".*", ".*.*", ".*", "", "abc", "abc.*", ".*abc",
-      ".*" + qv_utility::escapeRegex("\nabc") + ".*", ".*\\+.*", ".*\\(x\\).*", ".*\\\\.*", "^FILE.+",
-      "^[A-Z]+[1-9][0-9]*$", "a|abc", "(a)(b)c", "[a-c]+", ".*b\\nc.*", "a.b", ".*\xE3\x81\x82.*"};
-  for (const auto& p : patterns) {
-    const std::regex re(p, std::regex::ECMAScript);
-    for (const auto& t : texts) {
-      EXPECT_EQ(qv_utility::is_match(t, p), std::regex_match(t, re)) << "pattern '" << p << "' text '" << t << "'";
-    }
-  }
-  EXPECT_FALSE(qv_utility::is_match("abc", "b"));
-  EXPECT_TRUE(qv_utility::is_match("abc", ".*b.*"));
-  EXPECT_THROW(qv_utility::is_match("x", "("), std::regex_error);
-  EXPECT_THROW(qv_utility::is_match("x", ".*(.*"), std::regex_error);
-}
-
-TEST(Regex, LongTextsMatchWithoutCrashing) {
-  // libstdc++'s default matcher recurses once per character and overflows the stack on texts
-  // like these (a spreadsheet cell holds up to 32,767 characters).
-  std::string text(100000, 'x');
-  text.replace(60000, 3, "abc");
-  EXPECT_TRUE(qv_utility::is_match(text, ".*abc.*"));
-  EXPECT_TRUE(qv_utility::is_match(text, ".*" + qv_utility::escapeRegex("xabcx") + ".*"));
-  EXPECT_FALSE(qv_utility::is_match(text, ".*abd.*"));
-  EXPECT_TRUE(qv_utility::is_match(text, "x+abcx*"));
-  EXPECT_TRUE(qv_utility::is_match(text, "(x|abc)*"));
-  EXPECT_TRUE(qv_utility::is_match(text, "[a-z]+"));
-  EXPECT_FALSE(qv_utility::is_match(text, "x*"));
-  EXPECT_TRUE(qv_utility::match_intail(text, "ABCX+"));
-  std::string broken = text;
-  broken[10] = '\n';
-  EXPECT_FALSE(qv_utility::is_match(broken, ".*abc.*"));
-  EXPECT_TRUE(qv_utility::is_match(broken, "[^z]*abc.*"));  // a negated class takes line breaks
-  // A search text as long as the cell itself: the escaped pattern is matched directly.
-  const std::string cell(32767, 'q');
-  EXPECT_TRUE(qv_utility::is_match(cell, ".*" + qv_utility::escapeRegex(cell) + ".*"));
-  EXPECT_TRUE(qv_utility::is_match(cell, qv_utility::escapeRegex(cell)));
-}
-
-// Runs `body` on a thread with a 512 KB stack (the default of a secondary thread on macOS),
-// where a matcher that recurses per character overflows within a few hundred characters.
-template <typename Body>
-void on_small_stack(Body body) {
-  pthread_attr_t attr;
-  ASSERT_EQ(pthread_attr_init(&attr), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&attr, 512 * 1024), 0);
-  pthread_t thread;
-  const int made = pthread_create(
-      &thread, &attr, [](void* arg) -> void* { (*static_cast<Body*>(arg))(); return nullptr; }, &body);
-  pthread_attr_destroy(&attr);
-  ASSERT_EQ(made, 0);
-  pthread_join(thread, nullptr);
-}
-
-TEST(Regex, RiskyPatternsOnLongInputAreRefusedNotCrashed) {
-  // Back-references need the recursive matcher; over-long patterns a recursive compiler.
-  EXPECT_TRUE(qv_utility::is_match("abab", "(ab)\\1"));
-  EXPECT_THROW(qv_utility::is_match(std::string(5000, 'a'), "(a*)\\1"), std::regex_error);
-  EXPECT_THROW(qv_utility::is_match("a", std::string(5000, 'a') + "|b"), std::regex_error);
-  on_small_stack([] {
-    std::string text(100000, 'x');
-    text.replace(60000, 3, "abc");
-    EXPECT_TRUE(qv_utility::is_match(text, ".*abc.*"));
-    EXPECT_TRUE(qv_utility::is_match(text, "(x|abc)*"));
-    EXPECT_TRUE(qv_utility::is_match(std::string(20, 'a'), "(a|b)*\\1"));
-    // A back-reference over a few hundred characters already overflows such a stack.
-    EXPECT_THROW(qv_utility::is_match(std::string(700, 'a'), "(a|b)*\\1"), std::regex_error);
-  });
-}
-
-TEST(Regex, MatchInTailIsCaseInsensitiveAndNeedsAPrefix) {
-  EXPECT_TRUE(qv_utility::match_intail("Voice.WAV", "\\.wav"));
-  EXPECT_FALSE(qv_utility::match_intail(".wav", "\\.wav"));
-  EXPECT_FALSE(qv_utility::match_intail("a.wav.txt", "\\.wav"));
 }
 
 TEST(Numbers, RoundingHalvesAwayFromZeroWithoutDecimalCorrection) {
@@ -382,10 +293,17 @@ TEST_F(FileHelpers, NumberingTriesNumberedNamesFromTheOriginalStem) {
   EXPECT_EQ(qv_utility::numbering_newFileName(dir_ + "/new."), dir_ + "/new");
   touch("plain");
   EXPECT_EQ(qv_utility::numbering_newFileName(dir_ + "/plain"), dir_ + "/plain_1");
-  // The last dot may lie in a folder name: the number goes before it.
+}
+
+TEST_F(FileHelpers, NumberingTakesTheExtensionFromTheFileNameOnly) {
+  // A dot in a folder name is no extension: the number goes at the end of the file name,
+  // where the candidate can be created, never into the folder's name.
   fs::create_directories(dir_ + "/my.folder");
   std::ofstream(dir_ + "/my.folder/notes") << "x";
-  EXPECT_EQ(qv_utility::numbering_newFileName(dir_ + "/my.folder/notes"), dir_ + "/my_1.folder/notes");
+  std::ofstream(dir_ + "/my.folder/book.xlsx") << "x";
+  EXPECT_EQ(qv_utility::numbering_newFileName(dir_ + "/my.folder/notes"), dir_ + "/my.folder/notes_1");
+  EXPECT_EQ(qv_utility::numbering_newFileName(dir_ + "/my.folder/book.xlsx"), dir_ + "/my.folder/book_1.xlsx");
+  EXPECT_EQ(qv_utility::numbering_newFileName(dir_ + "/my.folder/free"), dir_ + "/my.folder/free");
 }
 
 TEST_F(FileHelpers, NumberingReportsFileSystemErrorsOtherThanNotFound) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <limits>
 
 namespace {
@@ -36,6 +38,31 @@ TEST(AkJsonText, ParsesAndRejectsInvalidText) {
   EXPECT_EQ(tree["k"].GetArray()[1].GetVariant().GetType(), AkVariant::Type::Real64);
   EXPECT_TRUE(tree["missing"]["deeper"].IsEmpty());
   EXPECT_FALSE(ParseJsonText("{\"k\":", 5, tree));
+}
+
+TEST(AkJsonText, NestingBeyondThirtyTwoLevelsIsRefusedWithoutRecursion) {
+  auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  AkJson tree;
+  const std::string at_limit = nested(32), over = nested(33), huge = nested(1000000);
+  EXPECT_TRUE(ParseJsonText(at_limit.data(), at_limit.size(), tree));
+  EXPECT_FALSE(ParseJsonText(over.data(), over.size(), tree));
+  EXPECT_FALSE(ParseJsonText(huge.data(), huge.size(), tree));
+  const std::string objects = "{\"a\":" + nested(30) + ",\"b\":{\"c\":[1,{\"d\":true}]},\"a\":2}";
+  ASSERT_TRUE(ParseJsonText(objects.data(), objects.size(), tree));
+  EXPECT_TRUE(tree["a"].IsArray());  // a repeated key keeps its first value
+  EXPECT_TRUE(tree["b"]["c"].GetArray()[1]["d"].GetVariant().GetBoolean());
+}
+
+TEST(AkJsonText, RealsAreReadExactlyAsTheCLibraryReadsThem) {
+  const char* const texts[] = {"6.666666666666666e57", "1e-190", "0.1", "0.30000000000000004", "2.2250738585072014e-308",
+                               "5e-324", "1.7976931348623157e308", "123456789.12345678", "-96.30000000000001",
+                               "3.0000000000000004", "9007199254740993.0", "0.000001234567890123456789"};
+  for (const char* t : texts) {
+    const std::string text = std::string("[") + t + "]";
+    AkJson tree;
+    ASSERT_TRUE(ParseJsonText(text.data(), text.size(), tree)) << t;
+    EXPECT_EQ(tree.GetArray()[0].GetVariant().GetReal64(), std::strtod(t, nullptr)) << t;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cmath>
 #include <future>
+#include <iterator>
+#include <string>
 #include <limits>
 #include <thread>
 
@@ -274,6 +276,116 @@ TEST_F(ClientTest, CallsRacingDisconnectAndReconnectAllEnd) {
   }
   AkJson r;
   EXPECT_TRUE(c.Call("ak.wwise.core.getInfo", AkJson(), AkJson(), r));
+}
+
+std::string nested_arrays(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// A reply nested far deeper than any real one must not make the receiving thread recurse
+// until its stack runs out; the call it answers fails, and so does nothing else.
+TEST_F(ClientTest, DeeplyNestedRepliesFailTheirCallAndLeaveTheConnectionUsable) {
+  const std::string deep = "{\"x\":" + nested_arrays(1000000) + "}";
+  server().answer_with_text("test.deep", deep);
+  server().answer_with_text("test.shallow", "{\"x\":" + nested_arrays(25) + "}");
+  Client c;
+  ASSERT_TRUE(connect(c));
+  AkJson r;
+  EXPECT_FALSE(c.Call("test.deep", AkJson(), AkJson(), r));
+  EXPECT_TRUE(c.IsConnected());
+  ASSERT_TRUE(c.Call("test.shallow", AkJson(), AkJson(), r));
+  EXPECT_TRUE(r["x"].IsArray());
+  // Also an answer to a call nobody made is never taken in.
+  server().push_message("[50,987654321,{},[]," + deep + "]");
+  EXPECT_TRUE(c.Call("ak.wwise.core.getInfo", AkJson(), AkJson(), r));
+  EXPECT_EQ(r["version"]["year"].GetVariant().GetInt32(), 2023);
+}
+
+// A reply larger than the message limit fails its call at once, whether it comes in one
+// frame or is gathered from continuation frames; what fits still arrives.
+TEST_F(ClientTest, OversizedRepliesFailTheirCallAndLeaveTheConnectionUsable) {
+  const size_t limit = 64 * 1024;
+  server().answer_with_text("test.big", "{\"s\":\"" + std::string(limit + 10, 'x') + "\"}");
+  server().answer_with_text("test.fits", "{\"s\":\"" + std::string(limit - 100, 'y') + "\"}");
+  for (size_t fragment : {size_t{0}, size_t{4096}}) {
+    server().set_fragment_size(fragment);
+    Client c;
+    c.SetMaxMessageSize(limit);
+    ASSERT_TRUE(connect(c));
+    AkJson r;
+    EXPECT_FALSE(c.Call("test.big", AkJson(), AkJson(), r)) << fragment;
+    EXPECT_TRUE(c.IsConnected());
+    ASSERT_TRUE(c.Call("test.fits", AkJson(), AkJson(), r)) << fragment;
+    EXPECT_EQ(r["s"].GetVariant().GetString().size(), limit - 100);
+    EXPECT_TRUE(c.Call("ak.wwise.core.getInfo", AkJson(), AkJson(), r)) << fragment;
+  }
+}
+
+TEST_F(ClientTest, RealsInRepliesArriveExactlyAsWritten) {
+  const double reals[] = {6.666666666666666e57, 1e-190, 0.1, 0.30000000000000004, 2.2250738585072014e-308,
+                          5e-324, 1.7976931348623157e308, 123456789.12345678, -96.30000000000001};
+  nlohmann::json reply = nlohmann::json::array();
+  for (double d : reals) reply.push_back(d);
+  server().answer_with("test.reals", nlohmann::json{{"r", reply}});
+  Client c;
+  ASSERT_TRUE(connect(c));
+  AkJson r;
+  ASSERT_TRUE(c.Call("test.reals", AkJson(), AkJson(), r));
+  const auto& got = r["r"].GetArray();
+  ASSERT_EQ(got.size(), std::size(reals));
+  for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].GetVariant().GetReal64(), reals[i]) << reals[i];
+}
+
+// One thread's Disconnect waits for the old connection's receiving thread, still busy with
+// the end of that connection (here: its disconnect handler), while another thread connects.
+// When the old connection is done at last, that must not end the new one.
+TEST_F(ClientTest, AnOldConnectionEndingLateNeverEndsTheNewOne) {
+  Client c;
+  std::atomic<bool> handler_running{false};
+  ASSERT_TRUE(c.Connect("127.0.0.1", server().port(), [&] {
+    handler_running = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }, 1000));
+  server().push_message("[6,{},\"wamp.close.system_shutdown\"]");  // the server says goodbye
+  while (!handler_running) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  std::thread disconnecting([&] { c.Disconnect(); });
+  // Disconnect has sent its close frame and now waits for the old receiving thread.
+  for (int i = 0; i < 400 && server().closes_received() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_EQ(server().closes_received(), 1);
+  EXPECT_TRUE(connect(c, 3000));
+  disconnecting.join();
+  EXPECT_TRUE(c.IsConnected());
+  AkJson r;
+  EXPECT_TRUE(c.Call("ak.wwise.core.getInfo", AkJson(), AkJson(), r, 3000));
+}
+
+// Disconnect on one thread while another connects: whichever comes last decides, and the
+// client's own view then agrees with the server's. An old connection's end must never mark
+// the new one closed.
+TEST_F(ClientTest, ConnectAndDisconnectOnTwoThreadsLeaveOneConsistentState) {
+  auto server_sees = [&](int expected) {
+    for (int i = 0; i < 400 && server().open_connections() != expected; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return server().open_connections();
+  };
+  ASSERT_EQ(server_sees(0), 0);
+  server().set_fragment_size(16);
+  for (int round = 0; round < 25; ++round) {
+    Client c;
+    ASSERT_TRUE(connect(c));
+    std::thread disconnecting([&] { c.Disconnect(); });
+    std::thread connecting([&] {
+      AkJson r;
+      if (connect(c)) c.Call("ak.wwise.core.getInfo", AkJson(), AkJson(), r, 2000);
+    });
+    disconnecting.join();
+    connecting.join();
+    const bool connected = c.IsConnected();
+    ASSERT_EQ(server_sees(connected ? 1 : 0), connected ? 1 : 0) << "round " << round;
+    AkJson r;
+    EXPECT_EQ(c.Call("ak.wwise.core.getInfo", AkJson(), AkJson(), r, 2000), connected) << "round " << round;
+    c.Disconnect();
+    ASSERT_EQ(server_sees(0), 0);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 TEST(CellReference, AddressesAndNumbersConvertBothWays) {
@@ -25,6 +27,20 @@ TEST(CellReference, RefusesTextsThatAreNoAddressAndCellsOutsideTheSheet) {
     EXPECT_THROW(xlsx::CellReference{std::string(bad)}, xlsx::Error) << bad;
   EXPECT_THROW(xlsx::CellReference(0, 1), xlsx::Error);
   EXPECT_THROW(xlsx::CellReference(1, 16385), xlsx::Error);
+}
+
+TEST(CellReference, HugeRowsAndColumnsAreHeldBeyondTheLimitsNotWrapped) {
+  // Each of these wraps to a small row or column (or 0) in 32-bit arithmetic.
+  const char* const huge[] = {"A4294967296", "A4294967297", "A42949672960", "A99999999999999999999",
+                              "ZZZZZZZZZ1",  "BAAAAAAAA1",  "FXSHRXX1",     "ZZZZZZZZZZZZZZZZZZZZ1"};
+  for (const char* address : huge) {
+    uint32_t row = 0, column = 0;
+    ASSERT_TRUE(xlsx::CellReference::parse(address, std::strlen(address), row, column)) << address;
+    EXPECT_TRUE(row > xlsx::MaxRows || column > xlsx::MaxColumns) << address << " " << row << " " << column;
+    EXPECT_THROW(xlsx::CellReference{std::string(address)}, xlsx::Error) << address;
+  }
+  EXPECT_GT(xlsx::CellReference::columnAsNumber("BAAAAAAAA"), 65535u);
+  EXPECT_GT(xlsx::CellReference::columnAsNumber("FXSHRXX"), 65535u);
 }
 
 TEST(CellReference, LongColumnLettersDoNotWrapToASmallColumn) {

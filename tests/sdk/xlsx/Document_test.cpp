@@ -1,19 +1,48 @@
 #include "sdk/xlsx/Document.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "tests/sdk/xlsx/python_oracle.h"
+#include "tests/sdk/xlsx/zip_bytes.h"
+
+// Every umask call in the process comes here (the test program's definition is found before
+// the C library's), so a test sees whether the layer touched it.
+std::atomic<int> umask_calls{0};
+extern "C" mode_t umask(mode_t mask) {
+  ++umask_calls;
+  return static_cast<mode_t>(::syscall(SYS_umask, mask));
+}
 
 namespace {
 
 using xlsx_test::fresh_folder;
+using xlsx_test::package_declaring;
 using xlsx_test::py_str;
 using xlsx_test::run_python;
+using xlsx_test::write_file;
+
+mode_t mode_of(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+long peak_rss_kib() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
 
 std::vector<std::string> folder_entries(const std::string& folder) {
   std::vector<std::string> out;
@@ -284,6 +313,82 @@ TEST(XlsxDocument, OpeningSomethingThatIsNoWorkbookFails) {
   EXPECT_THROW(xlsx::Document().open(folder + "/missing.xlsx"), xlsx::Error);
   auto w = run_python("zipfile.ZipFile('" + folder + "/empty.xlsx', 'w').writestr('x.txt', 'x')\n");
   EXPECT_THROW(xlsx::Document().open(folder + "/empty.xlsx"), xlsx::Error);
+}
+
+TEST(XlsxDocument, SavingKeepsTheReplacedFilesModeAndGivesANewFileTheUmasksMode) {
+  const std::string folder = fresh_folder();
+  const mode_t old_mask = ::umask(027);
+  xlsx::Document doc;
+  doc.create(folder + "/new.xlsx", true);
+  EXPECT_EQ(mode_of(folder + "/new.xlsx"), 0640u);
+  ASSERT_EQ(::chmod((folder + "/new.xlsx").c_str(), 0604), 0);
+  doc.save();
+  EXPECT_EQ(mode_of(folder + "/new.xlsx"), 0604u);  // kept, although the umask would drop o+r
+  doc.saveAs(folder + "/other.xlsx");
+  EXPECT_EQ(mode_of(folder + "/other.xlsx"), 0640u);
+  ::umask(old_mask);
+}
+
+// The umask belongs to the whole process: a save that set it to 0 even for a moment would let
+// files other threads create meanwhile come out writable by everyone.
+TEST(XlsxDocument, SavingNeverChangesTheProcessUmask) {
+  const std::string folder = fresh_folder();
+  const int calls_before = umask_calls.load();
+  xlsx::Document doc;
+  doc.create(folder + "/book.xlsx", false);
+  doc.saveAs(folder + "/copy.xlsx");
+  doc.save();
+  EXPECT_EQ(umask_calls.load(), calls_before);
+}
+
+TEST(XlsxDocument, SavingThroughASymbolicLinkWritesItsTargetAndKeepsTheLink) {
+  const std::string folder = fresh_folder();
+  {
+    xlsx::Document doc;
+    doc.create(folder + "/real.xlsx", true);
+  }
+  ASSERT_EQ(::mkdir((folder + "/links").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink("../real.xlsx", (folder + "/links/first.xlsx").c_str()), 0);  // relative
+  ASSERT_EQ(::symlink((folder + "/links/first.xlsx").c_str(), (folder + "/second.xlsx").c_str()), 0);
+  xlsx::Document doc;
+  doc.open(folder + "/second.xlsx");
+  doc.workbook().worksheet("Sheet1").cell("A1").value().setString("through the links");
+  doc.save();
+  struct stat st;
+  ASSERT_EQ(::lstat((folder + "/second.xlsx").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(::lstat((folder + "/links/first.xlsx").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  auto r = run_python("print(openpyxl.load_workbook('" + folder + "/real.xlsx').active['A1'].value)\n");
+  EXPECT_EQ(r.output, "through the links\n");
+  auto entries = folder_entries(folder);
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"links", "real.xlsx", "second.xlsx"}));
+}
+
+// A few hundred bytes may declare entries of gigabytes. Such a package is refused at once,
+// without the memory its directory asks for.
+TEST(XlsxDocument, APackageDeclaringHugeEntriesIsRefusedWithoutUnpackingThem) {
+  const std::string folder = fresh_folder();
+  const struct {
+    const char* name;
+    std::vector<xlsx_test::DeclaredEntry> entries;
+  } cases[] = {
+      {"4 GiB that never arrive", {{"[Content_Types].xml", 0xFFFFFFFEull}}},
+      {"two of 3 GiB", {{"a.xml", 3ull << 30}, {"b.xml", 3ull << 30}}},
+      {"ZIP64 5 GiB", {{"[Content_Types].xml", 5ull << 30}}},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder + "/bomb.xlsx";
+    const std::string bytes = package_declaring(c.entries);
+    write_file(path, bytes);
+    EXPECT_LT(bytes.size(), 400u) << c.name;
+    const long rss_before = peak_rss_kib();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(xlsx::Document().open(path), xlsx::Error) << c.name;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.name;
+    EXPECT_LT(peak_rss_kib() - rss_before, 256 * 1024) << c.name;
+  }
 }
 
 }  // namespace
