@@ -63,9 +63,11 @@ uint32_t NextMaskKey() {
 }
 
 // One frame, one locked write: CivetWeb's own client write sends header and payload apart.
+// The frame buffer is the call's own: the close frame of a connection still open when the
+// host exits is sent from the global client's destructor, after this thread's thread-local
+// objects are gone.
 bool SendFrame(mg_connection* conn, int opcode, const char* payload, size_t length) {
-  thread_local std::string frame;  // reused: a call allocates nothing here once warm
-  frame.clear();
+  std::string frame;
   AppendMaskedFrame(frame, opcode, payload, length, NextMaskKey());
   mg_lock_connection(conn);
   const int written = mg_write(conn, frame.data(), frame.size());
