@@ -1,4 +1,4 @@
-#include "audio_source.h"
+#include "testing/host/audio_source.h"
 
 #include <sndfile.h>
 
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "model.h"
+#include "testing/host/model.h"
 
 namespace fern_host_sim {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "audio_source.h"
-#include "function_table.h"
-#include "model.h"
+#include "testing/host/audio_source.h"
+#include "testing/host/function_table.h"
+#include "testing/host/model.h"
 
 namespace fern_host_sim {
 

@@ -1,10 +1,10 @@
 // The simulator's C API for building scenes and reading what the library asked of the host.
-#include "host_sim.h"
+#include "testing/host/host_sim.h"
 
 #include <string>
 
-#include "audio_source.h"
-#include "model.h"
+#include "testing/host/audio_source.h"
+#include "testing/host/model.h"
 
 using namespace fern_host_sim;
 

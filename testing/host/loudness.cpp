@@ -16,10 +16,10 @@
 #include <cmath>
 #include <memory>
 
-#include "function_table.h"
-#include "model.h"
+#include "testing/host/function_table.h"
+#include "testing/host/model.h"
 #include "sdk/host/sws_api.h"
-#include "take_audio.h"
+#include "testing/host/take_audio.h"
 
 namespace fern_host_sim {
 

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "host_sim.h"
+#include "testing/host/host_sim.h"
 #include "lua.hpp"
 
 #ifndef FERN_RUNNER_DEFAULT_LIBRARY

@@ -1,4 +1,4 @@
-#include "model.h"
+#include "testing/host/model.h"
 
 #include <algorithm>
 #include <cstring>

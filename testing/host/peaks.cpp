@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "audio_source.h"
+#include "testing/host/audio_source.h"
 
 namespace fern_host_sim {
 

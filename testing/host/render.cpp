@@ -37,11 +37,11 @@
 #include <string>
 #include <vector>
 
-#include "audio_source.h"
-#include "function_table.h"
-#include "host_sim.h"
-#include "model.h"
-#include "take_audio.h"
+#include "testing/host/audio_source.h"
+#include "testing/host/function_table.h"
+#include "testing/host/host_sim.h"
+#include "testing/host/model.h"
+#include "testing/host/take_audio.h"
 
 namespace fern_host_sim {
 

@@ -1,9 +1,9 @@
-#include "take_audio.h"
+#include "testing/host/take_audio.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "audio_source.h"
+#include "testing/host/audio_source.h"
 
 namespace fern_host_sim {
 

@@ -2,7 +2,7 @@
 // The sound of a take as its item plays it, for the simulator's render and loudness analysis.
 #include <vector>
 
-#include "model.h"
+#include "testing/host/model.h"
 
 namespace fern_host_sim {
 

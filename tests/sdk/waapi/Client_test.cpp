@@ -26,6 +26,10 @@ using Kind = AkVariant::Type;
 class ClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The previous test's connections end on the server's side a moment after the client let
+    // them go: wait for that, so none of their late close frames is counted in this test.
+    for (int i = 0; i < 400 && server().open_connections() != 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     server().reset();
   }
   static fern_test::FakeWaapiServer& server() { return fern_test::shared_fake_waapi(); }
