@@ -11,6 +11,7 @@
 #include "core/utility/messages.h"
 #include "host/host_api.h"
 #include "host/host_frame.h"
+#include "host/item_access.h"
 #include "host/mediaItem.h"
 
 namespace qv_api::GAINSMITH {
@@ -138,9 +139,8 @@ int GAINSMITH_SetVolumeForMediaItem(MediaItem* item, std::vector<qv_object::Loud
                                     VolumeType volumeType, double additionalVolume) {
   return host_frame::run(1, [&] {
     require_sws_functions();
-    if (!host_api::valid(item, "MediaItem*")) fail(qv_error::InvalidMediaItem);
     // Without an active take there is no name to look up and, without takes, nothing to measure.
-    if (host_api::call(GetActiveTake, item) == nullptr) fail(qv_error::NoActiveTake);
+    mediaItem::check::active_take(mediaItem::check::item(item));
     double target = 0.0;
     if (!GAINSMITH_GetLoudnessInTable(item, loudnessTable, target)) fail(qv_error::NoLoudnessEntry);
     const double volume = new_volume(item, volumeType, target, additionalVolume);

@@ -6,6 +6,7 @@
 #include "core/errors/qv_error.h"
 #include "core/utility/json_utility.h"
 #include "host/host_api.h"
+#include "host/item_access.h"
 #include "host/mediaItem.h"
 #include "wwise/Wwise.h"
 #include "wwise/wwise_frame.h"
@@ -29,7 +30,7 @@ struct Scan {
 
 // Measures the item's Sound into out; failures thrown.
 void measure(MediaItem* item, const Scan& scan, MiddlewareInfo& out) {
-  if (!host_api::valid(item, "MediaItem*")) throw qv_error::CommonExeption(qv_error::InvalidMediaItem);
+  mediaItem::check::item(item);
   char name[1024] = {};
   if (!mediaItem::GetMediaItemName(item, name, sizeof name)) {
     const int code = Bridge_IF::last_errorCode();
