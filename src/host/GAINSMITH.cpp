@@ -12,6 +12,7 @@
 #include "host/host_api.h"
 #include "host/host_frame.h"
 #include "host/item_access.h"
+#include "host/item_locators.h"
 #include "host/mediaItem.h"
 
 namespace qv_api::GAINSMITH {
@@ -152,14 +153,14 @@ int GAINSMITH_SetVolumeForMediaItem(MediaItem* item, std::vector<qv_object::Loud
 
 int GAINSMITH_SetVolumeForMediaId(ReaProject* proj, int itemID, std::vector<qv_object::LoudnessRecord>& loudnessTable,
                                   VolumeType volumeType, double additionalVolume) {
-  return for_located_item([&] { return host_api::call(GetMediaItem, proj, itemID); }, loudnessTable, volumeType,
+  return for_located_item([&] { return mediaItem::locate::item_at(proj, itemID); }, loudnessTable, volumeType,
                           additionalVolume);
 }
 
 int GAINSMITH_SetVolumeForSelectedMediaId(ReaProject* proj, int selectedItemID,
                                           std::vector<qv_object::LoudnessRecord>& loudnessTable,
                                           VolumeType volumeType, double additionalVolume) {
-  return for_located_item([&] { return host_api::call(GetSelectedMediaItem, proj, selectedItemID); }, loudnessTable,
+  return for_located_item([&] { return mediaItem::locate::selected_item_at(proj, selectedItemID); }, loudnessTable,
                           volumeType, additionalVolume);
 }
 
