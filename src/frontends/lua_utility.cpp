@@ -18,8 +18,6 @@ namespace record_lua = qv_object::record_lua;
 
 namespace {
 
-int low_32_bits(lua_Integer n) { return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(n))); }
-
 // Puts the stack back to where a reader found it when the reader ends by an exception.
 class StackGuard {
  public:
@@ -61,7 +59,7 @@ bool value_to_json(lua_State* L, int index, nlohmann::json& out, int depth) {
     case LUA_TNUMBER: {
       int isInteger = 0;
       const lua_Integer whole = lua_tointegerx(L, index, &isInteger);
-      const int d = isInteger ? low_32_bits(whole) : 0;
+      const int d = isInteger ? qv_object::low_32_bits(static_cast<std::uint64_t>(whole)) : 0;
       const double e = static_cast<double>(lua_tonumberx(L, index, nullptr));
       if (e == static_cast<double>(d)) {
         out = d;
@@ -116,7 +114,7 @@ int get_arg_int(lua_State* L, int index, int fallback) {
   if (lua_type(L, index) != LUA_TNUMBER) return fallback;
   int isInteger = 0;
   const lua_Integer n = lua_tointegerx(L, index, &isInteger);
-  return isInteger ? low_32_bits(n) : 0;
+  return isInteger ? qv_object::low_32_bits(static_cast<std::uint64_t>(n)) : 0;
 }
 
 double get_arg_double(lua_State* L, int index) { return record_lua::read_double(L, index); }

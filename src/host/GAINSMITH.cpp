@@ -11,6 +11,8 @@
 #include "core/utility/messages.h"
 #include "host/host_api.h"
 #include "host/host_frame.h"
+#include "host/item_access.h"
+#include "host/item_locators.h"
 #include "host/mediaItem.h"
 
 namespace qv_api::GAINSMITH {
@@ -138,9 +140,8 @@ int GAINSMITH_SetVolumeForMediaItem(MediaItem* item, std::vector<qv_object::Loud
                                     VolumeType volumeType, double additionalVolume) {
   return host_frame::run(1, [&] {
     require_sws_functions();
-    if (!host_api::valid(item, "MediaItem*")) fail(qv_error::InvalidMediaItem);
     // Without an active take there is no name to look up and, without takes, nothing to measure.
-    if (host_api::call(GetActiveTake, item) == nullptr) fail(qv_error::NoActiveTake);
+    mediaItem::check::active_take(mediaItem::check::item(item));
     double target = 0.0;
     if (!GAINSMITH_GetLoudnessInTable(item, loudnessTable, target)) fail(qv_error::NoLoudnessEntry);
     const double volume = new_volume(item, volumeType, target, additionalVolume);
@@ -152,14 +153,14 @@ int GAINSMITH_SetVolumeForMediaItem(MediaItem* item, std::vector<qv_object::Loud
 
 int GAINSMITH_SetVolumeForMediaId(ReaProject* proj, int itemID, std::vector<qv_object::LoudnessRecord>& loudnessTable,
                                   VolumeType volumeType, double additionalVolume) {
-  return for_located_item([&] { return host_api::call(GetMediaItem, proj, itemID); }, loudnessTable, volumeType,
+  return for_located_item([&] { return mediaItem::locate::item_at(proj, itemID); }, loudnessTable, volumeType,
                           additionalVolume);
 }
 
 int GAINSMITH_SetVolumeForSelectedMediaId(ReaProject* proj, int selectedItemID,
                                           std::vector<qv_object::LoudnessRecord>& loudnessTable,
                                           VolumeType volumeType, double additionalVolume) {
-  return for_located_item([&] { return host_api::call(GetSelectedMediaItem, proj, selectedItemID); }, loudnessTable,
+  return for_located_item([&] { return mediaItem::locate::selected_item_at(proj, selectedItemID); }, loudnessTable,
                           volumeType, additionalVolume);
 }
 

@@ -93,7 +93,7 @@ bool count_type(const ItemSet& set, const char* type, int* total, int* count) {
   if (!qv_utility::Stricmp(type, "")) {
     matching = 0;
     char sourceType[1024];
-    for (int i = 0, n = set.size(); i < n; ++i) {
+    for (int i = 0; i < size; ++i) {
       read_source_type(set.at(i), sourceType);
       if (type_matches(type, sourceType)) ++matching;
     }

@@ -3,6 +3,7 @@
 
 #include "host/item_access.h"
 #include "host/item_frame.h"
+#include "host/item_locators.h"
 
 namespace qv_api::mediaItem {
 
@@ -11,9 +12,7 @@ namespace {
 // The track at targetTrackIndex of the item's own project (10 when there is none).
 MediaTrack* target_track(MediaItem* item, int targetTrackIndex) {
   ReaProject* project = host_api::call(GetItemProjectContext, item);
-  MediaTrack* track = host_api::call(GetTrack, project, targetTrackIndex);
-  if (!host_api::valid(track, "MediaTrack*")) check::fail(qv_error::InvalidTrack);
-  return track;
+  return locate::checked_track(locate::track_at(project, targetTrackIndex));
 }
 
 template <typename Keys>

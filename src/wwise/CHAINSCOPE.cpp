@@ -5,7 +5,8 @@
 #include "core/errors/Bridge_IF.h"
 #include "core/errors/qv_error.h"
 #include "core/utility/json_utility.h"
-#include "host/host_api.h"
+#include "host/item_access.h"
+#include "host/item_locators.h"
 #include "host/mediaItem.h"
 #include "wwise/Wwise.h"
 #include "wwise/wwise_frame.h"
@@ -29,7 +30,7 @@ struct Scan {
 
 // Measures the item's Sound into out; failures thrown.
 void measure(MediaItem* item, const Scan& scan, MiddlewareInfo& out) {
-  if (!host_api::valid(item, "MediaItem*")) throw qv_error::CommonExeption(qv_error::InvalidMediaItem);
+  mediaItem::check::item(item);
   char name[1024] = {};
   if (!mediaItem::GetMediaItemName(item, name, sizeof name)) {
     const int code = Bridge_IF::last_errorCode();
@@ -70,7 +71,7 @@ int CHAINSCOPE_Wwise_GetVolumeForMediaId(ReaProject* proj, int itemID, std::stri
                                          std::vector<std::string>& actorExcludeList,
                                          std::vector<qv_WwiseObject>& busAdditions, MiddlewareInfo& middlewareInfoOut) {
   const Scan scan{language, parentID, busExcludeList, actorExcludeList, busAdditions};
-  return scan_one([&] { return host_api::call(GetMediaItem, proj, itemID); }, scan, middlewareInfoOut);
+  return scan_one([&] { return mediaItem::locate::item_at(proj, itemID); }, scan, middlewareInfoOut);
 }
 
 int CHAINSCOPE_Wwise_GetVolumeForSelectedMediaId(ReaProject* proj, int selectedItemID, std::string language,
@@ -79,7 +80,7 @@ int CHAINSCOPE_Wwise_GetVolumeForSelectedMediaId(ReaProject* proj, int selectedI
                                                  std::vector<qv_WwiseObject>& busAdditions,
                                                  MiddlewareInfo& middlewareInfoOut) {
   const Scan scan{language, parentID, busExcludeList, actorExcludeList, busAdditions};
-  return scan_one([&] { return host_api::call(GetSelectedMediaItem, proj, selectedItemID); }, scan, middlewareInfoOut);
+  return scan_one([&] { return mediaItem::locate::selected_item_at(proj, selectedItemID); }, scan, middlewareInfoOut);
 }
 
 int CHAINSCOPE_Wwise_GetVolumeForMediaItemList(std::vector<MediaItem*>& itemList, std::string language,

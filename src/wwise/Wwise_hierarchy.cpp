@@ -16,19 +16,12 @@ namespace Wwise {
 using qv_object::qv_WwiseObject;
 using qv_waapi_client::AkJson;
 using qv_waapi_client::AkVariant;
+using read::query;
+using read::text_of;
 
 namespace {
 
 const char* const kMasterBusName = "Master Audio Bus";
-
-// One "ak.wwise.core.object.get" query; the call's status (0, 36 or 37).
-int query(const std::string& waqlText, AkJson options, AkJson& result) {
-  AkJson args(AkJson::Map{{"waql", AkJson(AkVariant(waqlText))}});
-  return qv_waapi_client::call("ak.wwise.core.object.get", args, options, result);
-}
-
-// The text under key ("" when the entry lacks it or holds no text).
-const std::string& text_of(const AkJson& entry, const char* key) { return entry[key].GetVariant().GetString(); }
 
 // Folders and work units organise the project; they carry no volume of their own.
 bool is_container_only(const AkJson& entry) {

@@ -13,10 +13,6 @@ using qv_waapi_client::AkJson;
 using qv_waapi_client::AkVariant;
 
 namespace {
-const char* const kObjectGet = "ak.wwise.core.object.get";
-
-AkJson waql_args(const std::string& waqlText) { return AkJson(AkJson::Map{{"waql", AkJson(AkVariant(waqlText))}}); }
-
 // The value of one return expression: a map (a reference or an object accessor) gives its
 // "id", or no value when that is the null GUID; a scalar converts by its kind.
 varType property_value(const AkJson& node) {
@@ -38,11 +34,10 @@ varType property_value(const AkJson& node) {
 int Wwise_GetProperty(std::string itemID, std::string propertyName, varType& value, std::string language) {
   return frame::run([&] {
     if (propertyName.empty()) throw qv_error::CommonExeption(qv_error::PropertyMissing);
-    AkJson args = waql_args(waql::format("$ from object \"%s\"", itemID));
     AkJson options = read::return_options({propertyName.c_str()});
     if (!language.empty()) options.GetMap().emplace("language", AkJson(AkVariant(language.c_str())));
     AkJson result;
-    frame::check(qv_waapi_client::call(kObjectGet, args, options, result));
+    frame::check(read::query(waql::format("$ from object \"%s\"", itemID), std::move(options), result));
     const AkJson& entry = read::first_entry(result);
     if (!entry.HasKey(propertyName)) throw qv_error::CommonExeption(qv_error::PropertyMissing);
     value = property_value(entry[propertyName]);
@@ -96,14 +91,13 @@ int Wwise_GetPropertyList(std::string itemID, qv_object::qv_WwiseObject& out) {
   return frame::run([&] {
     // Wwise before 2022 spells the zero-latency property "IsZeroLantency".
     const char* zeroLatency = qv_waapi_client::version_year >= 2022 ? "IsZeroLatency" : "IsZeroLantency";
-    AkJson args = waql_args(waql::format("$ from object \"%s\"", itemID));
     AkJson options = read::return_options({"ID", "Name", "Path", "Volume", "Pitch", "Lowpass", "Highpass",
                                            "MakeUpGain", "OutputBusVolume", "OutputBusLowpass", "OutputBusHighpass",
                                            "InitialDelay", "IsStreamingEnabled", "IsNonCachable", zeroLatency,
                                            "PreFetchLength", "VolumeOffset", "BusVolume", "OutputBus.id",
                                            "OutputBus.name"});
     AkJson result;
-    frame::check(qv_waapi_client::call(kObjectGet, args, options, result));
+    frame::check(read::query(waql::format("$ from object \"%s\"", itemID), std::move(options), result));
     const AkJson& e = read::first_entry(result);
     out.ID->set(itemID);
     read::text(e, "ID", out.ID);
@@ -132,10 +126,9 @@ int Wwise_GetPropertyList(std::string itemID, qv_object::qv_WwiseObject& out) {
 
 bool Wwise_ExistsObject(std::string itemPath) {
   return frame::run([&] {
-    AkJson args = waql_args(waql::format("$ where id = \"%s\" or path = \"%s\"", itemPath, itemPath));
-    AkJson options = read::return_options({"id"});
     AkJson result;
-    frame::check(qv_waapi_client::call(kObjectGet, args, options, result));
+    frame::check(read::query(waql::format("$ where id = \"%s\" or path = \"%s\"", itemPath, itemPath),
+                             read::return_options({"id"}), result));
     return result.IsMap() && !read::entries(result).empty();
   });
 }

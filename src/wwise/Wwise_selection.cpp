@@ -9,7 +9,6 @@ namespace qv_api {
 namespace Wwise {
 
 using qv_waapi_client::AkJson;
-using qv_waapi_client::AkVariant;
 
 int Wwise_GetSelectedObjectList(std::vector<qv_object::qv_WwiseObject>& out, int& count) {
   return frame::run([&] {
@@ -43,10 +42,8 @@ int Wwise_SearchSoundItemFromName(std::string parentID, std::string name, bool i
                             ? std::string("$ from type sound  where 1 = 1")
                             : waql::format("$ from object \"%s\" select descendants where type = \"Sound\"", parentID);
     if (!name.empty()) query += waql::format(isPartialMatch ? " and  name : \"%s\"" : " and  name = \"%s\"", name);
-    AkJson args(AkJson::Map{{"waql", AkJson(AkVariant(query))}});
-    AkJson options = read::return_options({"id", "name", "path"});
     AkJson result;
-    frame::check(qv_waapi_client::call("ak.wwise.core.object.get", args, options, result));
+    frame::check(read::query(query, read::return_options({"id", "name", "path"}), result));
     const auto& entries = read::entries(result);
     out.reserve(out.size() + entries.size());
     for (const AkJson& entry : entries) {

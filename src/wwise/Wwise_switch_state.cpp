@@ -11,6 +11,7 @@ namespace Wwise {
 
 using qv_waapi_client::AkJson;
 using qv_waapi_client::AkVariant;
+using read::text_of;
 
 namespace {
 
@@ -28,10 +29,8 @@ const GroupKind kStateGroup{"$ from type StateGroup where name = \"%s\"",
                             "$ from type StateGroup where id =\"%s\" select children", qv_error::WwiseObjectNotFound};
 
 AkJson query_rows(const std::string& waqlText) {
-  AkJson args(AkJson::Map{{"waql", AkJson(AkVariant(waqlText))}});
-  AkJson options = read::return_options({"id", "name", "path"});
   AkJson result;
-  frame::check(qv_waapi_client::call("ak.wwise.core.object.get", args, options, result));
+  frame::check(read::query(waqlText, read::return_options({"id", "name", "path"}), result));
   return result;
 }
 
@@ -60,9 +59,6 @@ void read_set(const GroupKind& kind, const std::string& groupName, qv_object::qv
     members.push_back(std::move(member));
   }
 }
-
-// The text under key; empty when the entry lacks it or holds something else there.
-const std::string& text_of(const AkJson& entry, const char* key) { return entry[key].GetVariant().GetString(); }
 
 std::string text_property(const std::string& item, const char* property) {
   return Wwise_GetProperty<std::string>(item, property, "");

@@ -48,6 +48,11 @@ AkJson return_options(std::initializer_list<const char*> keys) {
   return AkJson(AkJson::Map{{"return", AkJson(std::move(list))}});
 }
 
+int query(const std::string& waqlText, AkJson options, AkJson& result) {
+  AkJson args(AkJson::Map{{"waql", AkJson(qv_waapi_client::AkVariant(waqlText))}});
+  return qv_waapi_client::call("ak.wwise.core.object.get", args, options, result);
+}
+
 }  // namespace read
 }  // namespace Wwise
 }  // namespace qv_api

@@ -1,8 +1,10 @@
 #pragma once
-// How the entries of a WAAPI reply are read into qv_WwiseObject fields: a key the entry has
-// sets the field (marking it set, even to an empty value); a missing key, or an entry that is
-// no map, leaves the field as it was. Numbers convert by their kind; a GUID or any other
-// non-text scalar reads as empty text.
+// The object query of the Wwise operations, and how the entries of a WAAPI reply are read into
+// qv_WwiseObject fields: a key the entry has sets the field (marking it set, even to an empty
+// value); a missing key, or an entry that is no map, leaves the field as it was. Numbers
+// convert by their kind; a GUID or any other non-text scalar reads as empty text.
+#include <string>
+
 #include "core/values/qv_WwiseObject.h"
 #include "wwise/waapi_client.h"
 
@@ -25,6 +27,13 @@ void boolean(const AkJson& entry, const char* key, qv_object::qv_cell<bool>& fie
 
 // {"return": [keys...]} (plus whatever the caller adds).
 AkJson return_options(std::initializer_list<const char*> keys);
+
+// One "ak.wwise.core.object.get" query of the WAQL text (built with waql::format); the call's
+// status (0, 36 or 37).
+int query(const std::string& waqlText, AkJson options, AkJson& result);
+
+// The text under key ("" when the entry lacks it or holds no text).
+inline const std::string& text_of(const AkJson& entry, const char* key) { return entry[key].GetVariant().GetString(); }
 
 }  // namespace read
 }  // namespace Wwise

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 
 #include "testing/host/audio_source.h"
 #include "testing/host/function_table.h"
@@ -562,73 +561,65 @@ namespace {
 
 // Each entry is checked against the library's own declaration of the host function, so a
 // signature that drifts apart fails to compile here.
-#define REAPER_API_FUNCTION(ret, name, params) using name##_type = ret(*) params;
-#include "sdk/host/reaper_api_functions.h"
-#undef REAPER_API_FUNCTION
-
-#define SIM_ENTRY(name) {#name, reinterpret_cast<void*>(static_cast<name##_type>(&api::name))}
-
-const std::unordered_map<std::string, void*>& implementations() {
-  static const std::unordered_map<std::string, void*> table = {
-      SIM_ENTRY(AddMediaItemToTrack),
-      SIM_ENTRY(AddTakeToMediaItem),
-      SIM_ENTRY(ColorToNative),
-      SIM_ENTRY(CountMediaItems),
-      SIM_ENTRY(CountSelectedMediaItems),
-      SIM_ENTRY(CountSelectedTracks),
-      SIM_ENTRY(CountTakes),
-      SIM_ENTRY(CountTrackMediaItems),
-      SIM_ENTRY(CSurf_GoEnd),
-      SIM_ENTRY(DeleteTrackMediaItem),
-      SIM_ENTRY(EnumProjects),
-      SIM_ENTRY(GetActiveTake),
-      SIM_ENTRY(GetCursorPositionEx),
-      SIM_ENTRY(GetItemProjectContext),
-      SIM_ENTRY(GetMediaItem),
-      SIM_ENTRY(GetMediaItem_Track),
-      SIM_ENTRY(GetMediaItemInfo_Value),
-      SIM_ENTRY(GetMediaItemTake),
-      SIM_ENTRY(GetMediaItemTake_Peaks),
-      SIM_ENTRY(GetMediaItemTake_Source),
-      SIM_ENTRY(GetMediaItemTakeInfo_Value),
-      SIM_ENTRY(GetMediaSourceNumChannels),
-      SIM_ENTRY(GetMediaSourceSampleRate),
-      SIM_ENTRY(GetMediaSourceType),
-      SIM_ENTRY(GetMediaTrackInfo_Value),
-      SIM_ENTRY(GetPlayPositionEx),
-      SIM_ENTRY(GetPlayState),
-      SIM_ENTRY(GetProjectPathEx),
-      SIM_ENTRY(GetSelectedMediaItem),
-      SIM_ENTRY(GetSelectedTrack),
-      SIM_ENTRY(GetSetMediaItemTakeInfo),
-      SIM_ENTRY(GetSetMediaItemTakeInfo_String),
-      SIM_ENTRY(GetSetProjectInfo),
-      SIM_ENTRY(GetSetProjectInfo_String),
-      SIM_ENTRY(GetTake),
-      SIM_ENTRY(GetTakeName),
-      SIM_ENTRY(GetTrack),
-      SIM_ENTRY(GetTrackMediaItem),
-      SIM_ENTRY(InsertMedia),
-      SIM_ENTRY(MoveMediaItemToTrack),
-      SIM_ENTRY(PCM_Source_Destroy),
-      SIM_ENTRY(plugin_register),
-      SIM_ENTRY(SelectProjectInstance),
-      SIM_ENTRY(SetEditCurPos2),
-      SIM_ENTRY(SetMediaItemInfo_Value),
-      SIM_ENTRY(SetMediaItemSelected),
-      SIM_ENTRY(SetMediaItemTakeInfo_Value),
-      SIM_ENTRY(SetOnlyTrackSelected),
-      SIM_ENTRY(SetTrackSelected),
-      SIM_ENTRY(ShowConsoleMsg),
-      SIM_ENTRY(ShowMessageBox),
-      SIM_ENTRY(TimeMap_curFrameRate),
-      SIM_ENTRY(UpdateArrange),
-      SIM_ENTRY(ValidatePtr),
+const FunctionTable& implementations() {
+  static const FunctionTable table = {
+      FERN_SIM_HOST_ENTRY(AddMediaItemToTrack),
+      FERN_SIM_HOST_ENTRY(AddTakeToMediaItem),
+      FERN_SIM_HOST_ENTRY(ColorToNative),
+      FERN_SIM_HOST_ENTRY(CountMediaItems),
+      FERN_SIM_HOST_ENTRY(CountSelectedMediaItems),
+      FERN_SIM_HOST_ENTRY(CountSelectedTracks),
+      FERN_SIM_HOST_ENTRY(CountTakes),
+      FERN_SIM_HOST_ENTRY(CountTrackMediaItems),
+      FERN_SIM_HOST_ENTRY(CSurf_GoEnd),
+      FERN_SIM_HOST_ENTRY(DeleteTrackMediaItem),
+      FERN_SIM_HOST_ENTRY(EnumProjects),
+      FERN_SIM_HOST_ENTRY(GetActiveTake),
+      FERN_SIM_HOST_ENTRY(GetCursorPositionEx),
+      FERN_SIM_HOST_ENTRY(GetItemProjectContext),
+      FERN_SIM_HOST_ENTRY(GetMediaItem),
+      FERN_SIM_HOST_ENTRY(GetMediaItem_Track),
+      FERN_SIM_HOST_ENTRY(GetMediaItemInfo_Value),
+      FERN_SIM_HOST_ENTRY(GetMediaItemTake),
+      FERN_SIM_HOST_ENTRY(GetMediaItemTake_Peaks),
+      FERN_SIM_HOST_ENTRY(GetMediaItemTake_Source),
+      FERN_SIM_HOST_ENTRY(GetMediaItemTakeInfo_Value),
+      FERN_SIM_HOST_ENTRY(GetMediaSourceNumChannels),
+      FERN_SIM_HOST_ENTRY(GetMediaSourceSampleRate),
+      FERN_SIM_HOST_ENTRY(GetMediaSourceType),
+      FERN_SIM_HOST_ENTRY(GetMediaTrackInfo_Value),
+      FERN_SIM_HOST_ENTRY(GetPlayPositionEx),
+      FERN_SIM_HOST_ENTRY(GetPlayState),
+      FERN_SIM_HOST_ENTRY(GetProjectPathEx),
+      FERN_SIM_HOST_ENTRY(GetSelectedMediaItem),
+      FERN_SIM_HOST_ENTRY(GetSelectedTrack),
+      FERN_SIM_HOST_ENTRY(GetSetMediaItemTakeInfo),
+      FERN_SIM_HOST_ENTRY(GetSetMediaItemTakeInfo_String),
+      FERN_SIM_HOST_ENTRY(GetSetProjectInfo),
+      FERN_SIM_HOST_ENTRY(GetSetProjectInfo_String),
+      FERN_SIM_HOST_ENTRY(GetTake),
+      FERN_SIM_HOST_ENTRY(GetTakeName),
+      FERN_SIM_HOST_ENTRY(GetTrack),
+      FERN_SIM_HOST_ENTRY(GetTrackMediaItem),
+      FERN_SIM_HOST_ENTRY(InsertMedia),
+      FERN_SIM_HOST_ENTRY(MoveMediaItemToTrack),
+      FERN_SIM_HOST_ENTRY(PCM_Source_Destroy),
+      FERN_SIM_HOST_ENTRY(plugin_register),
+      FERN_SIM_HOST_ENTRY(SelectProjectInstance),
+      FERN_SIM_HOST_ENTRY(SetEditCurPos2),
+      FERN_SIM_HOST_ENTRY(SetMediaItemInfo_Value),
+      FERN_SIM_HOST_ENTRY(SetMediaItemSelected),
+      FERN_SIM_HOST_ENTRY(SetMediaItemTakeInfo_Value),
+      FERN_SIM_HOST_ENTRY(SetOnlyTrackSelected),
+      FERN_SIM_HOST_ENTRY(SetTrackSelected),
+      FERN_SIM_HOST_ENTRY(ShowConsoleMsg),
+      FERN_SIM_HOST_ENTRY(ShowMessageBox),
+      FERN_SIM_HOST_ENTRY(TimeMap_curFrameRate),
+      FERN_SIM_HOST_ENTRY(UpdateArrange),
+      FERN_SIM_HOST_ENTRY(ValidatePtr),
   };
   return table;
 }
-
-#undef SIM_ENTRY
 
 }  // namespace
 

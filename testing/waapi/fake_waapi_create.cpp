@@ -90,8 +90,8 @@ FakeObject& create_one(FakeProject& project, const FakeObject& parent, const std
 
 // "@Name" members: a text naming an object (by id or path) sets a reference, any other
 // scalar a property, which must keep the kind of its default.
-void apply_members(FakeProject& project, FakeObject& object, const json& spec) {
-  for (const auto& member : spec.items()) {
+void apply_members(FakeProject& project, FakeObject& object, const json& description) {
+  for (const auto& member : description.items()) {
     const std::string& key = member.key();
     if (key.empty() || key[0] != '@') continue;
     const std::string name = key.substr(1);
@@ -114,16 +114,16 @@ void apply_members(FakeProject& project, FakeObject& object, const json& spec) {
 
 // The object the arguments describe, with its members and children; nothing stays when any
 // part of it is refused.
-FakeObject& create_tree(FakeProject& project, const FakeObject& parent, const json& spec,
+FakeObject& create_tree(FakeProject& project, const FakeObject& parent, const json& description,
                         const std::string& onNameConflict) {
-  if (!spec.is_object()) throw WaapiFailure{"ak.wwise.invalid_arguments", "an object is a map"};
-  FakeObject& object =
-      create_one(project, parent, required_text(spec, "type"), required_text(spec, "name"), onNameConflict);
+  if (!description.is_object()) throw WaapiFailure{"ak.wwise.invalid_arguments", "an object is a map"};
+  FakeObject& object = create_one(project, parent, required_text(description, "type"),
+                                  required_text(description, "name"), onNameConflict);
   const std::string id = object.id;
   try {
-    apply_members(project, object, spec);
-    auto children = spec.find("children");
-    if (children != spec.end()) {
+    apply_members(project, object, description);
+    auto children = description.find("children");
+    if (children != description.end()) {
       if (!children->is_array()) throw WaapiFailure{"ak.wwise.invalid_arguments", "children is an array"};
       for (const auto& child : *children) create_tree(project, object, child, child.value("onNameConflict", "fail"));
     }
@@ -134,8 +134,8 @@ FakeObject& create_tree(FakeProject& project, const FakeObject& parent, const js
   return object;
 }
 
-std::string name_conflict_rule(const json& spec) {
-  const std::string rule = spec.value("onNameConflict", "fail");
+std::string name_conflict_rule(const json& args) {
+  const std::string rule = args.value("onNameConflict", "fail");
   if (rule != "fail" && rule != "rename") {
     throw WaapiFailure{"ak.wwise.invalid_arguments", "onNameConflict '" + rule + "' is not served by the fake"};
   }

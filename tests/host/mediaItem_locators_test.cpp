@@ -96,12 +96,17 @@ struct FamilyForms {
   std::function<int(int, int)> byTrack, bySelectedTrack;
 };
 
-#define FORMS(verb, what, ...)                                                                           \
-  FamilyForms {                                                                                          \
-    #verb "MediaItem" #what, [&](int i) { return static_cast<int>(verb##Media##what(nullptr, i __VA_ARGS__)); }, \
-        [&](int i) { return static_cast<int>(verb##SelectedMedia##what(nullptr, i __VA_ARGS__)); },        \
-        [&](int t, int i) { return static_cast<int>(verb##TrackMedia##what(nullptr, t, i __VA_ARGS__)); }, \
-        [&](int t, int i) { return static_cast<int>(verb##SelectedTrackMedia##what(nullptr, t, i __VA_ARGS__)); } \
+// The locating indices are named apart from the test's output variables, so that an output
+// argument (&i) names the test's variable, never a lambda parameter.
+#define FORMS(verb, what, ...)                                                                                  \
+  FamilyForms {                                                                                                 \
+    #verb "MediaItem" #what,                                                                                    \
+        [&](int at) { return static_cast<int>(verb##Media##what(nullptr, at __VA_ARGS__)); },                   \
+        [&](int at) { return static_cast<int>(verb##SelectedMedia##what(nullptr, at __VA_ARGS__)); },           \
+        [&](int track, int at) { return static_cast<int>(verb##TrackMedia##what(nullptr, track, at __VA_ARGS__)); }, \
+        [&](int track, int at) {                                                                                \
+          return static_cast<int>(verb##SelectedTrackMedia##what(nullptr, track, at __VA_ARGS__));              \
+        }                                                                                                       \
   }
 
 TEST_F(Locators, EveryFamilyHasFourFormsThatReportWhatTheyCannotFind) {

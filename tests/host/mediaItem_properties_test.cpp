@@ -169,7 +169,9 @@ TEST_F(ItemProperties, EachFamilyChecksItemThenTakeThenSourceAndLeavesOutputsOnF
       const Outcome outcome = f.call(scene.item);
       EXPECT_EQ(outcome.ok, !fails);
       EXPECT_EQ(stored_code(), fails ? scene.code : 0);
-      if (fails) EXPECT_FALSE(outcome.wrote);
+      if (fails) {
+        EXPECT_FALSE(outcome.wrote);
+      }
     }
   }
 }

@@ -287,7 +287,8 @@ std::string numbering_newFileName(const std::string& path) {
   // The extension belongs to the file name: a dot in a folder name ("/d/my.folder/notes")
   // must not put the number into the folder's name, where the candidate could never be
   // created.
-  const size_t name_at = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
+  const size_t slash = path.rfind('/');
+  const size_t name_at = slash == std::string::npos ? 0 : slash + 1;
   auto [stem, extension] = split_extension(path.substr(name_at));
   stem.insert(0, path, 0, name_at);
   const std::string dot_ext = extension.empty() ? std::string() : "." + extension;

@@ -22,12 +22,7 @@ int float_to_int(double number) {
   return static_cast<int>(number);
 }
 
-namespace {
-
-// The low 32 bits, as two's complement.
 int low_32_bits(std::uint64_t bits) { return static_cast<int>(static_cast<std::uint32_t>(bits)); }
-
-}  // namespace
 
 short low_16_bits(int value) { return static_cast<short>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value))); }
 

@@ -106,6 +106,8 @@ int float_to_int(double number);
 // A JSON number as an int: integers keep their low 32 bits, floating-point numbers go
 // through float_to_int; anything that is not a number gives 0.
 int json_number_to_int(const nlohmann::json& number);
+// The low 32 bits of a 64-bit integer, as two's complement: how an int keeps a wider integer.
+int low_32_bits(std::uint64_t bits);
 // The low 16 bits of an int, as two's complement: how a 16-bit field keeps a wider number.
 short low_16_bits(int value);
 

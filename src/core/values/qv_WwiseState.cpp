@@ -43,22 +43,20 @@ double parse_real(const std::string& text) {
 void qv_WwiseState::set_property(std::string name, std::string text) {
   if (name.empty()) return;
   bool matched = false;
-  for_each_field([&](const char* key, const auto& cell) {
+  for_each_property([&](const char* key, const auto& cell) {
     if (matched || name != key) return;
     matched = true;
     using T = std::decay_t<decltype(cell->value)>;
-    // Parse first: a throwing parse leaves the cell as it was. The identifiers, the only text
-    // fields, are no properties.
+    // Parse first: a throwing parse leaves the cell as it was.
     if constexpr (std::is_same_v<T, bool>) {
       cell->set(qv_utility::stob(text));
     } else if constexpr (std::is_same_v<T, short>) {
       cell->set(low_16_bits(std::stoi(text)));
     } else if constexpr (std::is_same_v<T, int>) {
       cell->set(std::stoi(text));
-    } else if constexpr (std::is_same_v<T, double>) {
-      cell->set(parse_real(text));
     } else {
-      static_assert(std::is_same_v<T, std::string>, "state properties are bool, int16, int or double");
+      static_assert(std::is_same_v<T, double>, "state properties are bool, int16, int or double");
+      cell->set(parse_real(text));
     }
   });
 }

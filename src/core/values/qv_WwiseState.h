@@ -76,7 +76,6 @@ class qv_WwiseState : public qv_Record<qv_WwiseState> {
   }
 
  public:
-
   // Calls f(key, cell) for every property field, in table order (the identifiers left out).
   template <typename F>
   void for_each_property(F&& f) const {
