@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang
   liblua5.4-dev liblua5.3-dev
   nlohmann-json3-dev libxerces-c-dev rapidjson-dev libcivetweb-dev
   libzip-dev libpugixml-dev libsndfile1-dev libebur128-dev libpcre2-dev

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test: installs what is missing, builds both variants with their tests and runs
-# them, then builds the 7.x variant under AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs the tests again, and finally runs the tests of the threaded code (the WAAPI kit and the
-# Wwise connection and frame) under ThreadSanitizer. Fails on any failing test or sanitizer
-# report.
+# them, builds and runs them again with clang (so the code stays portable between compilers),
+# then builds the 7.x variant under AddressSanitizer and UndefinedBehaviorSanitizer and runs
+# the tests again, and finally runs the tests of the threaded code (the WAAPI kit and the Wwise
+# connection and frame) under ThreadSanitizer. Fails on any failing test or sanitizer report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh --source-only
@@ -13,6 +13,9 @@ jobs=$(nproc)
 
 configure_and_build build
 (cd build && ctest --output-on-failure -j "$jobs")
+
+configure_and_build build-clang -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DFERN_BUILD_BENCH=OFF
+(cd build-clang && ctest --output-on-failure -j "$jobs")
 
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"

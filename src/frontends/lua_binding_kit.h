@@ -205,13 +205,19 @@ int push_one(lua_State* L, const std::shared_ptr<T>& result) {
   if (!result) throw null_result();
   return push_one(L, *result);
 }
+// The results go on the stack in the order the script receives them, so each push is its own
+// statement (or a comma fold): the operands of + may be evaluated in any order.
 inline int push_one(lua_State* L, const qv_api::render::RenderedFileLists& files) {
-  return push_one(L, files.primary) + push_one(L, files.secondary);
+  int count = push_one(L, files.primary);
+  count += push_one(L, files.secondary);
+  return count;
 }
 
 template <typename... Values>
 int push(lua_State* L, Values&&... values) {
-  return (0 + ... + push_one(L, std::forward<Values>(values)));
+  int count = 0;
+  ((count += push_one(L, std::forward<Values>(values))), ...);
+  return count;
 }
 
 // ---- one operation, its arguments read by position -------------------------------------------

@@ -402,7 +402,11 @@ int l_SetRenderSetting(lua_State* L) {
 
 extern "C" int luaopen_reaper_KORVANE_FERN(lua_State* L) {
   lua_createtable(L, 0, QV_FERN::binding_count);
-  lua_checkstack(L, QV_FERN::binding_count + 1);
+  // Without the room, the pushes below would write past the end of the stack. Opening a module
+  // is where a script expects an error it can see, so the require fails instead.
+  if (!lua_checkstack(L, QV_FERN::binding_count + 1)) {
+    return luaL_error(L, "reaper_KORVANE_FERN: not enough Lua stack to open the module");
+  }
   luaL_setfuncs(L, QV_FERN::reg, 0);
   lua_pushvalue(L, -1);
   lua_setglobal(L, "QV_FERN");

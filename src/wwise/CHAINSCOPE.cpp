@@ -110,7 +110,9 @@ std::tuple<std::vector<std::string>, std::vector<std::string>, std::vector<qv_Ww
     nlohmann::json options) {
   std::tuple<std::vector<std::string>, std::vector<std::string>, std::vector<qv_WwiseObject>> lists;
   if (!options.is_object()) return lists;
-  auto& [busExcludes, actorExcludes, busAdditions] = lists;
+  auto& busExcludes = std::get<0>(lists);
+  auto& actorExcludes = std::get<1>(lists);
+  auto& busAdditions = std::get<2>(lists);  // a plain reference: C++17 lambdas cannot capture bindings
   if (auto it = options.find("ExcludeBusList"); it != options.end())
     busExcludes = json_utility::get_array<std::string>(*it);
   if (auto it = options.find("ExcludeActorList"); it != options.end()) {

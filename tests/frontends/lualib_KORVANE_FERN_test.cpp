@@ -70,6 +70,23 @@ TEST_F(LuaModule, WithoutReaperTheOpenFailsAsAScriptErrorAfterQV_FERNIsSet) {
   EXPECT_EQ(count_fields("QV_FERN"), 62);
 }
 
+TEST_F(LuaModule, WithoutStackRoomTheOpenFailsAsAScriptErrorBeforeRegisteringAnything) {
+  ASSERT_EQ(luaL_dostring(L, "reaper = {}"), 0);
+  // Fills the stack up to where no room for the module's tables can be had, keeping just the
+  // few slots an open that ignored the refusal would use, then opens the module from there.
+  lua_pushcfunction(L, [](lua_State* S) -> int {
+    while (lua_checkstack(S, 70)) lua_pushnil(S);
+    for (int i = 0; i < 6; ++i) lua_pushnil(S);
+    return luaopen_reaper_KORVANE_FERN(S);
+  });
+  EXPECT_EQ(lua_pcall(L, 0, 1, 0), LUA_ERRRUN);
+  lua_settop(L, 0);
+  lua_getglobal(L, "QV_FERN");
+  EXPECT_TRUE(lua_isnil(L, -1));
+  lua_settop(L, 0);
+  EXPECT_EQ(count_fields("reaper"), 0);
+}
+
 TEST_F(LuaModule, ContainerTypesAreConstantsWhateverTheArguments) {
   Bridge_IF::set_errorCode(9);
   const lua_CFunction constants[] = {QV_FERN::l_Wwise_ContainerType_Random, QV_FERN::l_Wwise_ContainerType_Sequence,

@@ -68,22 +68,9 @@ class qv_WwiseState : public qv_Record<qv_WwiseState> {
   // of range, throws std::invalid_argument / std::out_of_range and leaves the cell as it was.
   void set_property(std::string name, std::string text);
 
- private:
-  template <typename F, size_t... I>
-  void for_each_property_row(F& f, std::index_sequence<I...>) const {
-    constexpr auto rows = fields();
-    (f(std::get<identifier_count + I>(rows).key, this->*std::get<identifier_count + I>(rows).cell), ...);
-  }
-
  public:
-  // Calls f(key, cell) for every property field, in table order (the identifiers left out).
-  template <typename F>
-  void for_each_property(F&& f) const {
-    constexpr size_t count = std::tuple_size_v<decltype(fields())> - identifier_count;
-    for_each_property_row(f, std::make_index_sequence<count>());
-  }
-
-  // The five identifiers (the texts) first, then the properties.
+  // The five identifiers (the texts) first, then the properties. Declared before the members
+  // that use it: a deduced return type is known only once its body has been seen.
   static constexpr int identifier_count = 5;
   static constexpr auto fields() {
     return std::make_tuple(make_field("ID", &qv_WwiseState::ID),
@@ -124,6 +111,21 @@ class qv_WwiseState : public qv_Record<qv_WwiseState> {
                            make_field("UserAuxSendVolume2", &qv_WwiseState::UserAuxSendVolume2),
                            make_field("UserAuxSendVolume3", &qv_WwiseState::UserAuxSendVolume3),
                            make_field("Volume", &qv_WwiseState::Volume));
+  }
+
+ private:
+  template <typename F, size_t... I>
+  void for_each_property_row(F& f, std::index_sequence<I...>) const {
+    constexpr auto rows = fields();
+    (f(std::get<identifier_count + I>(rows).key, this->*std::get<identifier_count + I>(rows).cell), ...);
+  }
+
+ public:
+  // Calls f(key, cell) for every property field, in table order (the identifiers left out).
+  template <typename F>
+  void for_each_property(F&& f) const {
+    constexpr size_t count = std::tuple_size_v<decltype(fields())> - identifier_count;
+    for_each_property_row(f, std::make_index_sequence<count>());
   }
 };
 
