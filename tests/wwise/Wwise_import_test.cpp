@@ -35,8 +35,15 @@ class WwiseImportTest : public fern_test::ConnectedWwiseTest {
     ASSERT_EQ(fern_sim_write_tone(wav("kick_01.wav").c_str(), 48000, 1, 0.1, 440.0, 0.5, "PCM_16"), 0);
     std::ofstream(wav("notes.txt")) << "not audio";
     fs::create_symlink(wav("gone.wav"), wav("dangling.wav"));
+    fs::create_symlink(wav("loop.wav"), wav("loop.wav"));
+    fs::create_directory(wav("locked"));
+    std::ofstream(wav("locked/kick.wav")) << "RIFF";
+    fs::permissions(wav("locked"), fs::perms::owner_read | fs::perms::owner_write);
   }
-  static void TearDownTestSuite() { fs::remove_all(dir_); }
+  static void TearDownTestSuite() {
+    fs::permissions(wav("locked"), fs::perms::owner_all);
+    fs::remove_all(dir_);
+  }
 
   static std::string wav(const std::string& name) { return (fs::path(dir_) / name).string(); }
 
@@ -189,12 +196,18 @@ TEST_F(WwiseImportTest, ImportFailuresInTheirOrder) {
       {"a folder", kHello, dir_, [] {}, 43, 1},
       {"a missing file", kHello, wav("none.wav"), [] {}, 43, 1},
       {"a dangling link", kHello, wav("dangling.wav"), [] {}, 43, 1},
+      // Paths whose status the file system cannot even tell name no file either.
+      {"a link to itself", kHello, wav("loop.wav"), [] {}, 43, 1},
+      {"a name longer than a name may be", kHello, wav(std::string(300, 'k') + ".wav"), [] {}, 43, 1},
+      {"a file in a folder not to be searched", kHello, wav("locked/kick.wav"), [] {}, 43, 1},
       {"an empty path", kHello, "", [] {}, 43, 1},
       {"a kind that is no flag", voiceAsNumber, wav("kick_01.wav"), [] {}, 1, 2},
       {"a file the application refuses", kHello, wav("notes.txt"), [] {}, 46, 5},
       {"import refused", kHello, wav("kick_01.wav"), [] { server().fail_uri(kImportUri); }, 46, 5},
   };
   for (const auto& c : cases) {
+    // Root may search every folder: only another user meets one that may not be searched.
+    if (c.source == wav("locked/kick.wav") && ::geteuid() == 0) continue;
     c.setUp();
     server().clear_log();
     EXPECT_EQ(thrown_code([&] { Wwise_ImportAudioFile(c.item, c.source, "", ""); }), c.code) << c.what;
