@@ -73,6 +73,11 @@ class WwiseImportTest : public fern_test::ConnectedWwiseTest {
     return out;
   }
 
+  // Every property read of the item answered by this one entry.
+  static void answer_reads(const std::string& item, json entry) {
+    server().answer_query("$ from object \"" + item + "\"", {{"return", json::array({std::move(entry)})}});
+  }
+
   static json one_source(const std::string& name, const std::string& language, const std::string& originals) {
     return json::array({json::array({name, language, originals})});
   }
@@ -182,6 +187,8 @@ TEST_F(WwiseImportTest, KindOfTheSoundDecidesTheImportLanguage) {
 
 TEST_F(WwiseImportTest, ImportFailuresInTheirOrder) {
   const std::string voiceAsNumber = add_sound("Numbered", 1);
+  const std::string typeAsNumber = add_sound("TypedByNumber", false);
+  const std::string pathAsNull = add_sound("Pathless", false);
   const struct {
     const char* what;
     std::string item;
@@ -201,9 +208,19 @@ TEST_F(WwiseImportTest, ImportFailuresInTheirOrder) {
       {"a name longer than a name may be", kHello, wav(std::string(300, 'k') + ".wav"), [] {}, 43, 1},
       {"a file in a folder not to be searched", kHello, wav("locked/kick.wav"), [] {}, 43, 1},
       {"an empty path", kHello, "", [] {}, 43, 1},
+      {"a type that is no text", typeAsNumber, wav("kick_01.wav"), [&] { answer_reads(typeAsNumber, {{"type", 3}}); },
+       1, 1},
       {"a kind that is no flag", voiceAsNumber, wav("kick_01.wav"), [] {}, 1, 2},
+      {"a path that is no text", pathAsNull, wav("kick_01.wav"),
+       [&] { answer_reads(pathAsNull, {{"type", "Sound"}, {"IsVoice", false}, {"path", nullptr}}); }, 1, 3},
       {"a file the application refuses", kHello, wav("notes.txt"), [] {}, 46, 5},
       {"import refused", kHello, wav("kick_01.wav"), [] { server().fail_uri(kImportUri); }, 46, 5},
+      // A voice without a language of its own takes the project's.
+      {"a default language that is no text", kHello, wav("kick_01.wav"),
+       [] {
+         server().with_project([](fern_test::FakeProject& p) { p.find("\\")->properties["DefaultLanguage"] = false; });
+       },
+       1, 3},
   };
   for (const auto& c : cases) {
     // Root may search every folder: only another user meets one that may not be searched.
@@ -248,6 +265,12 @@ TEST_F(WwiseImportTest, SoundCreationFailures) {
       {"read-back finds nothing", [] { server().answer_with(kCreateUri, json({{"id", kMissing}, {"name", "X"}})); },
        kSteps, 38},
       {"import refused", [] { server().fail_uri(kImportUri); }, kSteps, 46},
+      {"a path that is no text",
+       [] {
+         server().answer_with(kCreateUri, json({{"id", kHello}, {"name", "Hello"}}));
+         answer_reads(kHello, {{"Path", 5}});
+       },
+       kSteps, 1},
   };
   for (const auto& c : cases) {
     server().reset();
