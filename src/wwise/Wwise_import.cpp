@@ -1,5 +1,6 @@
 // Sound creation and the import of audio files into Sounds.
 #include <filesystem>
+#include <system_error>
 
 #include "core/errors/Bridge_IF.h"
 #include "core/utility/common.h"
@@ -25,6 +26,20 @@ T required_property(const std::string& itemID, const char* propertyName) {
   T* held = std::get_if<T>(&value);
   if (held == nullptr) throw qv_error::CommonExeption(qv_error::Unexpected);
   return std::move(*held);
+}
+
+// The audio file to import: a path that names no regular file is 43, links followed (a dangling
+// one names none). So is a path whose status the file system cannot tell at all (a link to
+// itself, a name part too long, a folder we may not search): that is an error, not a kind of file.
+qv_object::qv_Path source_file(const std::string& sourcePath) {
+  try {
+    qv_object::qv_Path source(sourcePath);
+    std::error_code unreadable;
+    if (std::filesystem::is_regular_file(source.FilePath->value, unreadable)) return source;
+  } catch (const std::filesystem::filesystem_error&) {
+    // the path's status could not be read while taking it apart
+  }
+  throw qv_error::CommonExeption(qv_error::FileNotFound);
 }
 
 // A WAAPI call whose refusal (37) is this operation's own failure code.
@@ -87,9 +102,7 @@ void Wwise_ImportAudioFile(std::string itemID, std::string sourcePath, std::stri
     if (required_property<std::string>(itemID, "type") != "Sound") {
       throw qv_error::CommonExeption(qv_error::ImportTargetNotSound);
     }
-    const qv_object::qv_Path source(sourcePath);
-    // Links are followed: a dangling one names no file.
-    if (!std::filesystem::is_regular_file(source.FilePath->value)) throw qv_error::CommonExeption(qv_error::FileNotFound);
+    const qv_object::qv_Path source = source_file(sourcePath);
 
     std::string importLanguage = "SFX";
     if (required_property<bool>(itemID, "IsVoice")) {

@@ -64,6 +64,9 @@ struct FakeWaapiServer::State {
   std::set<std::string> silent;
   std::map<std::string, std::optional<nlohmann::json>> canned;
   std::map<std::string, std::string> canned_text;
+  // Faults of single object queries, by their WAQL text.
+  std::map<std::string, std::string> failing_queries;
+  std::map<std::string, nlohmann::json> canned_queries;
   bool ping_before_reply = false;
   size_t fragment_size = 0;
   std::map<std::string, Procedure> procedures;
@@ -225,8 +228,19 @@ struct FakeWaapiServer::State {
       auto canned_it = canned.find(call.uri);
       auto canned_text_it = canned_text.find(call.uri);
       auto proc = procedures.find(call.uri);
+      const std::string* waql = nullptr;
+      if (call.uri == "ak.wwise.core.object.get") {
+        auto text = call.args.find("waql");
+        if (text != call.args.end() && text->is_string()) waql = text->get_ptr<const std::string*>();
+      }
+      auto failing_query_it = waql != nullptr ? failing_queries.find(*waql) : failing_queries.end();
+      auto canned_query_it = waql != nullptr ? canned_queries.find(*waql) : canned_queries.end();
       if (failing_it != failing.end()) {
         reply = error(failing_it->second, "injected failure");
+      } else if (failing_query_it != failing_queries.end()) {
+        reply = error(failing_query_it->second, "injected failure");
+      } else if (canned_query_it != canned_queries.end()) {
+        reply = result(canned_query_it->second);
       } else if (canned_text_it != canned_text.end()) {
         reply = "[50," + std::to_string(request) + ",{},[]," + canned_text_it->second + "]";
       } else if (canned_it != canned.end()) {
@@ -299,6 +313,8 @@ void FakeWaapiServer::reset() {
   s.silent.clear();
   s.canned.clear();
   s.canned_text.clear();
+  s.failing_queries.clear();
+  s.canned_queries.clear();
   s.ping_before_reply = false;
   s.fragment_size = 0;
   s.log.clear();
@@ -365,6 +381,14 @@ void FakeWaapiServer::never_answer(const std::string& uri) {
 void FakeWaapiServer::answer_with(const std::string& uri, std::optional<nlohmann::json> kwargs) {
   std::lock_guard<std::mutex> lock(state_->mtx);
   state_->canned[uri] = std::move(kwargs);
+}
+void FakeWaapiServer::fail_query(const std::string& waql, std::string error) {
+  std::lock_guard<std::mutex> lock(state_->mtx);
+  state_->failing_queries[waql] = std::move(error);
+}
+void FakeWaapiServer::answer_query(const std::string& waql, nlohmann::json kwargs) {
+  std::lock_guard<std::mutex> lock(state_->mtx);
+  state_->canned_queries[waql] = std::move(kwargs);
 }
 void FakeWaapiServer::answer_with_text(const std::string& uri, std::string kwargsText) {
   std::lock_guard<std::mutex> lock(state_->mtx);

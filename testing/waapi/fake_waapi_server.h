@@ -79,6 +79,11 @@ class FakeWaapiServer {
   void drop_connection_on(const std::string& uri);       // the connection is cut on that call
   void never_answer(const std::string& uri);             // that call gets no answer at all
   void answer_with(const std::string& uri, std::optional<nlohmann::json> kwargs);  // canned RESULT
+  // The same for the one "ak.wwise.core.object.get" query of exactly this WAQL text: an ERROR
+  // (a query WAAPI refuses), or a canned RESULT (entries the fake's WAQL would not give, values
+  // of a kind Wwise does not send). Other queries are served as usual.
+  void fail_query(const std::string& waql, std::string error = "ak.wwise.invalid_query");
+  void answer_query(const std::string& waql, nlohmann::json kwargs);
   // A canned RESULT whose keyword arguments are this JSON text, sent as it stands (for replies
   // no JSON library would build: nested thousands of levels deep, say).
   void answer_with_text(const std::string& uri, std::string kwargsText);

@@ -2,8 +2,6 @@
 // exact queries sent, the bus walk's routes and cuts, send loops, and the failure codes.
 #include <functional>
 
-#include "testing/waapi/fake_waapi_procedures.h"
-#include "testing/waapi/fake_waql.h"
 #include "testing/waapi/game_project.h"
 #include "tests/wwise/wwise_fixture.h"
 #include "wwise/Wwise.h"
@@ -45,6 +43,21 @@ class WwiseHierarchyTest : public fern_test::ConnectedWwiseTest {
   // Points a user send of a bus at another bus (to build send routes and loops).
   static void send(const char* from, const char* to, const char* slot = "UserAuxSend0") {
     server().with_project([&](fern_test::FakeProject& p) { p.find(from)->references[slot] = to; });
+  }
+  // Answers the chain query of a bus with every object up to the hierarchy's top, the work unit
+  // and the folder the bus tree passes included, as a where clause that kept them would.
+  static void answer_chain_with_containers(const char* bus) {
+    json entries = json::array();
+    server().with_project([&](fern_test::FakeProject& p) {
+      for (const fern_test::FakeObject* o = p.find(bus); o != nullptr && o->id != p.root_id(); o = p.by_id(o->parent)) {
+        json entry = json::object();
+        for (const char* key : {"id", "name", "type", "Volume", "OutputBusVolume", "BusVolume"}) {
+          if (auto value = p.accessor(*o, key, 2023)) entry[key] = *value;
+        }
+        entries.push_back(entry);
+      }
+    });
+    server().answer_query(from(bus, kChainTail), {{"return", entries}});
   }
 };
 
@@ -174,6 +187,14 @@ TEST_F(WwiseHierarchyTest, BusWalkFollowsEveryRouteChainByChainAndCutsAtExclusio
         "Master Audio Bus", "Room Verb", "Environments", "Master Audio Bus"},
        4},
       {"no buses", kDialogue, {}, {}, {}, 0},
+      // Master Audio Bus sits in a work unit under the "Master-Mixer Hierarchy" folder: a chain
+      // that carries them adds neither.
+      {"work units and folders in a chain",
+       kVoGreeting,
+       {},
+       [] { answer_chain_with_containers(kVoBus); },
+       {"VO", "Master Audio Bus"},
+       1},
   };
   for (auto c : cases) {
     SCOPED_TRACE(c.label);
@@ -212,27 +233,36 @@ TEST_F(WwiseHierarchyTest, BusWalkSendsOneChainQueryPerBusAndOneSendsQueryPerNon
   EXPECT_FALSE(list[0].MakeUpGain->is_set);
 }
 
-TEST_F(WwiseHierarchyTest, BusWalkGoesOnWhenTheSendsOfABusCannotBeRead) {
-  // The object queries as usual, but every sends query of a bus is refused.
-  server().add_procedure("ak.wwise.core.object.get",
-                         [](fern_test::WaapiContext& c, const json& args, const json& options) {
-                           const std::string waql = args.value("waql", "");
-                           if (waql.find(" select UserAuxSend0") != std::string::npos) {
-                             throw fern_test::WaapiFailure{"ak.wwise.invalid_query", "refused"};
-                           }
-                           json entries = json::array();
-                           for (const auto* o : fern_test::run_waql(c.project, waql, c.version_year)) {
-                             entries.push_back(fern_test::return_entry(c, *o, options));
-                           }
-                           return std::optional<json>(json{{"return", entries}});
-                         });
-  std::vector<qv_WwiseObject> list;
-  int masters = 0;
-  Names none;
-  EXPECT_EQ(Wwise_GetAllBusAncestorList(kFootstepGrass, none, list, masters), 0);
-  EXPECT_EQ(names(list), (Names{"Footsteps", "SFX", "Master Audio Bus"}));  // Room Verb never learnt of
-  EXPECT_EQ(masters, 1);
-  EXPECT_EQ(stored_code(), 0);
+TEST_F(WwiseHierarchyTest, BusWalkEndsWithAFailedStartOrChainQueryButNotWithUnreadableSends) {
+  const struct {
+    const char* label;
+    std::string refused;  // the one query WAAPI refuses
+    int code;
+    Names appended;  // before the walk ended
+  } cases[] = {
+      // A bus whose sends cannot be read adds none: Room Verb is never learnt of.
+      {"the sends of the output bus", from(kFootstepsBus, kSendsTail), 0, {"Footsteps", "SFX", "Master Audio Bus"}},
+      {"the start", from(kFootstepGrass, kStartTail), 37, {}},
+      {"the chain of a send's bus", from(kRoomVerb, kChainTail), 37, {"Footsteps", "SFX", "Master Audio Bus"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    server().reset();
+    server().load_project(fern_test::game_project());
+    server().fail_query(c.refused);
+    std::vector<qv_WwiseObject> list;
+    int masters = 0;
+    Names none;
+    Bridge_IF::set_errorCode(99);
+    if (c.code == 0) {
+      EXPECT_EQ(Wwise_GetAllBusAncestorList(kFootstepGrass, none, list, masters), 0);
+      EXPECT_EQ(masters, 1);
+    } else {
+      EXPECT_EQ(thrown_code([&] { Wwise_GetAllBusAncestorList(kFootstepGrass, none, list, masters); }), c.code);
+    }
+    EXPECT_EQ(stored_code(), c.code);
+    EXPECT_EQ(names(list), c.appended);
+  }
 }
 
 TEST_F(WwiseHierarchyTest, SendLoopsEndTheWalkWithCode1InsteadOfRunningForever) {

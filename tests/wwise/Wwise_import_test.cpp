@@ -35,8 +35,15 @@ class WwiseImportTest : public fern_test::ConnectedWwiseTest {
     ASSERT_EQ(fern_sim_write_tone(wav("kick_01.wav").c_str(), 48000, 1, 0.1, 440.0, 0.5, "PCM_16"), 0);
     std::ofstream(wav("notes.txt")) << "not audio";
     fs::create_symlink(wav("gone.wav"), wav("dangling.wav"));
+    fs::create_symlink(wav("loop.wav"), wav("loop.wav"));
+    fs::create_directory(wav("locked"));
+    std::ofstream(wav("locked/kick.wav")) << "RIFF";
+    fs::permissions(wav("locked"), fs::perms::owner_read | fs::perms::owner_write);
   }
-  static void TearDownTestSuite() { fs::remove_all(dir_); }
+  static void TearDownTestSuite() {
+    fs::permissions(wav("locked"), fs::perms::owner_all);
+    fs::remove_all(dir_);
+  }
 
   static std::string wav(const std::string& name) { return (fs::path(dir_) / name).string(); }
 
@@ -64,6 +71,11 @@ class WwiseImportTest : public fern_test::ConnectedWwiseTest {
       }
     });
     return out;
+  }
+
+  // Every property read of the item answered by this one entry.
+  static void answer_reads(const std::string& item, json entry) {
+    server().answer_query("$ from object \"" + item + "\"", {{"return", json::array({std::move(entry)})}});
   }
 
   static json one_source(const std::string& name, const std::string& language, const std::string& originals) {
@@ -175,6 +187,8 @@ TEST_F(WwiseImportTest, KindOfTheSoundDecidesTheImportLanguage) {
 
 TEST_F(WwiseImportTest, ImportFailuresInTheirOrder) {
   const std::string voiceAsNumber = add_sound("Numbered", 1);
+  const std::string typeAsNumber = add_sound("TypedByNumber", false);
+  const std::string pathAsNull = add_sound("Pathless", false);
   const struct {
     const char* what;
     std::string item;
@@ -189,12 +203,28 @@ TEST_F(WwiseImportTest, ImportFailuresInTheirOrder) {
       {"a folder", kHello, dir_, [] {}, 43, 1},
       {"a missing file", kHello, wav("none.wav"), [] {}, 43, 1},
       {"a dangling link", kHello, wav("dangling.wav"), [] {}, 43, 1},
+      // Paths whose status the file system cannot even tell name no file either.
+      {"a link to itself", kHello, wav("loop.wav"), [] {}, 43, 1},
+      {"a name longer than a name may be", kHello, wav(std::string(300, 'k') + ".wav"), [] {}, 43, 1},
+      {"a file in a folder not to be searched", kHello, wav("locked/kick.wav"), [] {}, 43, 1},
       {"an empty path", kHello, "", [] {}, 43, 1},
+      {"a type that is no text", typeAsNumber, wav("kick_01.wav"), [&] { answer_reads(typeAsNumber, {{"type", 3}}); },
+       1, 1},
       {"a kind that is no flag", voiceAsNumber, wav("kick_01.wav"), [] {}, 1, 2},
+      {"a path that is no text", pathAsNull, wav("kick_01.wav"),
+       [&] { answer_reads(pathAsNull, {{"type", "Sound"}, {"IsVoice", false}, {"path", nullptr}}); }, 1, 3},
       {"a file the application refuses", kHello, wav("notes.txt"), [] {}, 46, 5},
       {"import refused", kHello, wav("kick_01.wav"), [] { server().fail_uri(kImportUri); }, 46, 5},
+      // A voice without a language of its own takes the project's.
+      {"a default language that is no text", kHello, wav("kick_01.wav"),
+       [] {
+         server().with_project([](fern_test::FakeProject& p) { p.find("\\")->properties["DefaultLanguage"] = false; });
+       },
+       1, 3},
   };
   for (const auto& c : cases) {
+    // Root may search every folder: only another user meets one that may not be searched.
+    if (c.source == wav("locked/kick.wav") && ::geteuid() == 0) continue;
     c.setUp();
     server().clear_log();
     EXPECT_EQ(thrown_code([&] { Wwise_ImportAudioFile(c.item, c.source, "", ""); }), c.code) << c.what;
@@ -235,6 +265,12 @@ TEST_F(WwiseImportTest, SoundCreationFailures) {
       {"read-back finds nothing", [] { server().answer_with(kCreateUri, json({{"id", kMissing}, {"name", "X"}})); },
        kSteps, 38},
       {"import refused", [] { server().fail_uri(kImportUri); }, kSteps, 46},
+      {"a path that is no text",
+       [] {
+         server().answer_with(kCreateUri, json({{"id", kHello}, {"name", "Hello"}}));
+         answer_reads(kHello, {{"Path", 5}});
+       },
+       kSteps, 1},
   };
   for (const auto& c : cases) {
     server().reset();

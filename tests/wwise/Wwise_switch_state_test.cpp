@@ -1,5 +1,7 @@
 // Switch and state sets and the switch assignment, checked against the requests that reached
 // the server and the project behind it.
+#include <functional>
+
 #include "wwise/Wwise.h"
 #include "testing/waapi/switch_state_project.h"
 #include "tests/wwise/wwise_fixture.h"
@@ -257,15 +259,23 @@ TEST_F(SwitchStateTest, AssignmentRefusalsChangeNothing) {
     const char* item;
     const char* target;
     int code;
+    std::function<void()> scene;
   } cases[] = {
-      {fern_test::demo::kMissing, kGrass, 48},
-      {kStoneStep, fern_test::demo::kMissing, 48},
-      {kHello, kGrass, 59},        // its parent is an actor-mixer
-      {kStoneStep, kSurface, 58},  // a switch group, not a switch
-      {kStoneStep, kHealth, 58},   // a state group, not a state
-      {kStoneStep, kFootsteps, 58},
+      {fern_test::demo::kMissing, kGrass, 48, {}},
+      {kStoneStep, fern_test::demo::kMissing, 48, {}},
+      {kHello, kGrass, 59, {}},        // its parent is an actor-mixer
+      {kStoneStep, kSurface, 58, {}},  // a switch group, not a switch
+      {kStoneStep, kHealth, 58, {}},   // a state group, not a state
+      {kStoneStep, kFootsteps, 58, {}},
+      // A target whose type does not arrive as text.
+      {kStoneStep, kStone, 1,
+       [] {
+         server().answer_query("$ from object \"" + std::string(kStone) + "\"",
+                               {{"return", json::array({{{"id", kStone}, {"type", 7}}})}});
+       }},
   };
   for (const auto& c : cases) {
+    if (c.scene) c.scene();
     server().clear_log();
     EXPECT_EQ(thrown_code([&] { Wwise_AssignToSwitch(c.item, c.target, true); }), c.code) << c.item << " " << c.target;
     EXPECT_EQ(stored_code(), c.code);

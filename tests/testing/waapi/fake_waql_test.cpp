@@ -52,6 +52,13 @@ TEST_F(FakeWaqlTest, SelectsByQueryForm) {
        V{"\\Master-Mixer Hierarchy\\Default Work Unit\\Master Audio Bus\\SFX Bus", "\\Master-Mixer Hierarchy\\Default Work Unit\\Master Audio Bus\\Reverb"}},
       {from_object(kSfxBus, R"( select ancestors where type = "Bus")"),
        V{"\\Master-Mixer Hierarchy\\Default Work Unit\\Master Audio Bus"}},
+      // The work unit, the hierarchy folder and the project have none of the three properties.
+      {from_object(kSfxBus, " select this, ancestors where Volume < 90 or OutputBusVolume < 90 or BusVolume < 90"),
+       V{"\\Master-Mixer Hierarchy\\Default Work Unit\\Master Audio Bus\\SFX Bus",
+         "\\Master-Mixer Hierarchy\\Default Work Unit\\Master Audio Bus"}},
+      {from_object(kSfxBus, " select ancestors"),
+       V{"\\Master-Mixer Hierarchy\\Default Work Unit\\Master Audio Bus", "\\Master-Mixer Hierarchy\\Default Work Unit",
+         "\\Master-Mixer Hierarchy", "\\"}},
       {R"($ from type Switch where parent.name = "Surface" select this)",
        V{"\\Switches\\Default Work Unit\\Surface\\Grass", "\\Switches\\Default Work Unit\\Surface\\Stone"}},
   };
