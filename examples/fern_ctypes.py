@@ -163,6 +163,8 @@ class Session:
             ("fern_sim_set_item_selected", None, [ctypes.c_void_p, ctypes.c_int]),
             ("fern_sim_add_take", ctypes.c_void_p, [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_void_p]),
             ("fern_sim_open_source", ctypes.c_void_p, [ctypes.c_char_p]),
+            ("fern_sim_source_length", ctypes.c_double, [ctypes.c_void_p]),
+            ("fern_sim_add_project", ctypes.c_void_p, [ctypes.c_char_p]),
             ("fern_sim_write_tone", ctypes.c_int, [ctypes.c_char_p, ctypes.c_int, ctypes.c_int, ctypes.c_double,
                                                    ctypes.c_double, ctypes.c_double, ctypes.c_char_p]),
             ("fern_sim_get_item_value", ctypes.c_double, [ctypes.c_void_p, ctypes.c_char_p]),

@@ -113,8 +113,18 @@ reaper.QV_Excel_CloseFile(reopened)
 
 reaper.QV_Wwise_Disconnect()
 
+-- Over the project's own range: a new project renders all of it.
 local primary = reaper.QV_RenderToAudioFile(nil, {OutputDir = outDir .. "/render", FileName = "mix",
                                                   SamplingRate = 48000, Channels = 2})
+
+-- The length of an audio file in seconds, as the host reads it.
+local function seconds_of(file)
+  if host_sim then return host_sim.source_length(host_sim.open_source(file)) end
+  local source = reaper.PCM_Source_CreateFromFile(file)
+  local seconds = reaper.GetMediaSourceLength(source)
+  reaper.PCM_Source_Destroy(source)
+  return seconds
+end
 
 -- ---- summary ---------------------------------------------------------------------------------
 
@@ -126,4 +136,4 @@ for _, row in ipairs(rows) do print(("%-16s %16s %16s %16s"):format(row[1], row[
 print("(item volume: what GAINSMITH set so that the measured RMS meets the table's target less the Wwise volume)")
 print()
 print(("Report: %s (%d rows, %d of them footsteps)"):format(reportPath, #rows, footstepRows))
-for _, file in ipairs(primary) do print("Rendered: " .. file) end
+for _, file in ipairs(primary) do print(("Rendered: %s (%.2f s)"):format(file, seconds_of(file))) end

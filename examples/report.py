@@ -183,7 +183,11 @@ class Report:
         files = [typed_value(f) for f in self.json()]
         if len(files) != len(items) or not all(os.path.isfile(f) for f in files):
             raise Failed("the render did not write one file per item")
-        return files
+        return [(f, self.seconds_of(f)) for f in files]
+
+    def seconds_of(self, path):
+        """The length of an audio file in seconds, as the host reads it."""
+        return self.sim.fern_sim_source_length(self.sim.fern_sim_open_source(path.encode()))
 
 
 def main():
@@ -217,7 +221,8 @@ def main():
         for name, item in items:
             print(f"  {name:<18} Wwise {wwise_by_item[item]:7.2f} dB   item {report.item_volume_db(item):7.2f} dB")
         print(f"\nReport written to {workbook}")
-        print("Rendered:\n" + "\n".join("  " + f for f in renders))
+        for path, seconds in renders:
+            print(f"Rendered: {path} ({seconds:.2f} s)")
         return 0
     except Failed as failure:
         print("report failed: " + str(failure), file=sys.stderr)

@@ -472,7 +472,7 @@ bool GetSetProjectInfo_String(ReaProject* project, const char* desc, char* value
   }
   auto v = p->info_string.find(desc);
   if (v == p->info_string.end()) return false;
-  copy_text(valuestrNeedBig, 4096, v->second);  // "big" buffers: 4096 bytes here
+  copy_text(valuestrNeedBig, host().project_text_size, v->second);  // the call gives no size
   return true;
 }
 

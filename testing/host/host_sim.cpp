@@ -82,6 +82,8 @@ const char* fern_sim_get_project_info_string(void* project, const char* key) {
   return it != p->info_string.end() ? it->second.c_str() : nullptr;
 }
 
+void fern_sim_set_project_text_size(int bytes) { host().project_text_size = bytes > 0 ? bytes : 1; }
+
 // ---- tracks, items, takes -------------------------------------------------------------------
 
 void* fern_sim_add_track(void* project) {
@@ -184,6 +186,10 @@ void* fern_sim_fileless_source(const char* type, int channels, double samplerate
 }
 
 int fern_sim_source_alive(void* source) { return host().is_source(source) ? 1 : 0; }
+
+double fern_sim_source_length(void* source) {
+  return host().is_source(source) ? static_cast<PCM_source*>(source)->GetLength() : 0.0;
+}
 
 int fern_sim_source_count(void) { return static_cast<int>(host().sources.size()); }
 

@@ -37,6 +37,11 @@ double fern_sim_get_project_info(void* project, const char* key);
 void fern_sim_set_project_info_string(void* project, const char* key, const char* value);
 // The text set under the key, or null when none is set.
 const char* fern_sim_get_project_info_string(void* project, const char* key);
+// How many bytes, NUL included, GetSetProjectInfo_String copies at most into a caller's buffer,
+// whose size the call does not take: 4096 after a reset. A test raises it to the size of the
+// buffer the library reads into to see texts longer than that default come back whole; never
+// past that size, since the call cannot tell where the caller's buffer ends.
+void fern_sim_set_project_text_size(int bytes);
 
 // ---- tracks, items, takes ---------------------------------------------------------------
 // Appends a track to the project (null: current).
@@ -72,6 +77,8 @@ void* fern_sim_open_source(const char* path);
 void* fern_sim_fileless_source(const char* type, int channels, double samplerate, double length);
 // Whether the source is still alive (not destroyed through PCM_Source_Destroy).
 int fern_sim_source_alive(void* source);
+// The length in seconds of a live source, as the host reads it; 0 for anything else.
+double fern_sim_source_length(void* source);
 int fern_sim_source_count(void);
 // Writes a sine tone with libsndfile: container by extension (.wav, .aiff, .flac, .ogg),
 // subtype "PCM_16", "PCM_24", "PCM_32", "FLOAT", "DOUBLE", "PCM_U8" or "PCM_S8", and "VORBIS"
@@ -140,6 +147,10 @@ void fern_sim_set_action(int command, void (*action)(void* project, void* contex
 const char* fern_sim_render_format(const char* kind, int bits);
 // Called after each render has written its files and its statistics; null: none.
 void fern_sim_set_render_hook(void (*hook)(void* context), void* context);
+// While on, the first file of a name that one render writes more than once keeps the plain name
+// and only the later ones are numbered (mix.wav, mix-002.wav), as the host names them under
+// some render patterns; off (every one numbered: mix-001.wav, mix-002.wav) after a reset.
+void fern_sim_set_render_first_unnumbered(int on);
 
 // ---- injected behaviour -----------------------------------------------------------------
 // The named host function refuses while set: setters return false, deletion and moves fail,

@@ -85,6 +85,10 @@ int l_set_item_value(lua_State* L) {
 }
 int l_get_take_name(lua_State* L) { return push_text(L, fern_sim_get_take_name(handle_arg(L, 1))); }
 int l_open_source(lua_State* L) { return push_handle(L, fern_sim_open_source(luaL_checkstring(L, 1))); }
+int l_source_length(lua_State* L) {
+  lua_pushnumber(L, fern_sim_source_length(handle_arg(L, 1)));
+  return 1;
+}
 int l_write_tone(lua_State* L) {
   lua_pushinteger(L, fern_sim_write_tone(luaL_checkstring(L, 1), static_cast<int>(luaL_checkinteger(L, 2)),
                                          static_cast<int>(luaL_checkinteger(L, 3)), luaL_checknumber(L, 4),
@@ -183,6 +187,7 @@ const luaL_Reg host_sim_functions[] = {
     {"set_item_value", l_set_item_value},
     {"get_take_name", l_get_take_name},
     {"open_source", l_open_source},
+    {"source_length", l_source_length},
     {"write_tone", l_write_tone},
     {"set_play_state", l_set_play_state},
     {"set_edit_cursor", l_set_edit_cursor},

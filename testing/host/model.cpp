@@ -187,6 +187,8 @@ void Host::reset() {
   commands.clear();
   render_hook = nullptr;
   render_hook_context = nullptr;
+  render_first_unnumbered = false;
+  project_text_size = kDefaultProjectTextSize;
   actions.clear();
   refused.clear();
   refused_reads.clear();

@@ -48,7 +48,8 @@ struct Project {
   double play_position = 0.0;
   double frame_rate = 30.0;
   bool drop_frame = false;
-  std::map<std::string, double> info;
+  // A new project renders the entire project (bounds 1), as the host's new projects do.
+  std::map<std::string, double> info{{"RENDER_BOUNDSFLAG", 1.0}};
   std::map<std::string, std::string> info_string;
 };
 
@@ -85,6 +86,12 @@ struct Host {
   std::map<int, int> commands;
   void (*render_hook)(void* context) = nullptr;
   void* render_hook_context = nullptr;
+  // Whether the first file of a name one render writes more than once keeps the plain name.
+  bool render_first_unnumbered = false;
+  // Bytes (NUL included) GetSetProjectInfo_String fills at most in a caller's buffer, which the
+  // call does not size.
+  static constexpr long long kDefaultProjectTextSize = 4096;
+  long long project_text_size = kDefaultProjectTextSize;
   // Actions a test registered under a command id (fern_sim_set_action), run in place of the
   // simulator's own action of that id.
   struct TestAction {

@@ -20,7 +20,8 @@
 //   directory, created when missing) named RENDER_PATTERN (empty: "untitled"; wildcards are
 //   taken literally) with the format's extension. When one render would write a name more
 //   than once (several files, or both formats of one kind), each of them is numbered in
-//   writing order: mix-001.wav, mix-002.wav. Existing files are overwritten.
+//   writing order: mix-001.wav, mix-002.wav; with fern_sim_set_render_first_unnumbered the
+//   first keeps the plain name: mix.wav, mix-002.wav. Existing files are overwritten.
 // - The project's "RENDER_STATS" becomes "FILE:<path>;PEAK:<dB>;" for each primary file
 //   written, in writing order; secondary files are not listed.
 #include <sndfile.h>
@@ -311,18 +312,20 @@ void render_project(Project& p) {
     outputs.push_back({u, format_from_text(text_setting(p, "RENDER_FORMAT")), true, {}});
     if (!format2.empty()) outputs.push_back({u, format_from_text(format2), false, {}});
   }
-  // Names written more than once are numbered in writing order.
+  // Names written more than once are numbered in writing order (the first one keeps the plain
+  // name when the test asks for that naming).
   std::map<std::string, int> uses;
   for (const Output& o : outputs) ++uses[o.format.extension];
   std::map<std::string, int> numbered;
   for (Output& o : outputs) {
     const std::string& ext = o.format.extension;
-    if (uses[ext] == 1) {
+    const int number = ++numbered[ext];
+    if (uses[ext] == 1 || (number == 1 && h.render_first_unnumbered)) {
       o.path = base + "." + ext;
     } else {
-      char number[16];
-      std::snprintf(number, sizeof number, "-%03d", ++numbered[ext]);
-      o.path = base + number + "." + ext;
+      char suffix[16];
+      std::snprintf(suffix, sizeof suffix, "-%03d", number);
+      o.path = base + suffix + "." + ext;
     }
   }
 
@@ -485,5 +488,7 @@ void fern_sim_set_render_hook(void (*hook)(void* context), void* context) {
   host().render_hook = hook;
   host().render_hook_context = context;
 }
+
+void fern_sim_set_render_first_unnumbered(int on) { host().render_first_unnumbered = on != 0; }
 
 }  // extern "C"

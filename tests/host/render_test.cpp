@@ -116,6 +116,31 @@ TEST_F(Render, WithoutSetCellsRendersTheProjectAsItIsAndLeavesItUnchanged) {
   EXPECT_EQ(settings_of(nullptr), base_);
 }
 
+// The host's render action renders the current tab: the options go to the tab given, for the
+// time of the render, and the current tab renders as it is.
+TEST_F(Render, AnotherTabHoldsTheOptionsForTheRenderAndGetsItsOwnSettingsBack) {
+  void* other = fern_sim_add_project(nullptr);
+  Settings own = base_;
+  own.texts["RENDER_PATTERN"] = "other";
+  own.numbers["RENDER_SRATE"] = 22050;
+  apply(other, own);
+  RenderingOptions options;
+  options.FileName->set("take");
+  Settings other_during, current_during;
+  on_render([&] {
+    other_during = settings_of(other);
+    current_during = settings_of(nullptr);
+  });
+  const render::RenderedFileLists files = render::RenderToAudioFile(static_cast<ReaProject*>(other), options);
+  Settings effective = own;
+  effective.texts["RENDER_PATTERN"] = "take";
+  EXPECT_EQ(other_during, effective);
+  EXPECT_EQ(current_during, base_);
+  EXPECT_EQ(files.primary, std::vector<std::string>{out("mix.wav")});
+  EXPECT_EQ(settings_of(other), own);
+  EXPECT_EQ(settings_of(nullptr), base_);
+}
+
 TEST_F(Render, SetCellsHoldOnlyForTheRender) {
   RenderingOptions options;
   options.OutputDir->set(dir_ / "elsewhere");
@@ -169,6 +194,7 @@ TEST_F(Render, CompanionFilesOfTheSecondaryFormatAreFoundBesideEachPrimary) {
     int selected_items;  // 0: the master mix
     std::vector<std::string> primary;
     std::vector<std::string> secondary;  // in any order
+    bool first_unnumbered = false;       // the host's naming that leaves the first name plain
   } cases[] = {
       {"formats of different kinds", fern_sim_render_format("wav", 16), fern_sim_render_format("ogg", 0), 0,
        {"mix.wav"}, {"mix.ogg"}},
@@ -180,8 +206,12 @@ TEST_F(Render, CompanionFilesOfTheSecondaryFormatAreFoundBesideEachPrimary) {
        fern_sim_render_format("wav", 32), 2, {"mix-001.wav", "mix-003.wav"},
        {"mix-002.wav", "mix-003.wav", "mix-004.wav", "mix-001.wav", "mix-002.wav", "mix-004.wav"}},
       {"no secondary format", fern_sim_render_format("wav", 16), "", 0, {"mix.wav"}, {}},
+      // A stem without "-" leaves no name part to share: every new file of the folder counts.
+      {"one kind, a primary stem without a dash", fern_sim_render_format("wav", 16),
+       fern_sim_render_format("wav", 24), 0, {"mix.wav"}, {"mix-002.wav", "notes.txt"}, true},
   };
   MediaItem* second = add_tone_item("snare.wav", 2.0, 0.5);
+  on_render([&] { std::ofstream(out("notes.txt")) << "written by the same render"; });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(out_);
@@ -192,6 +222,7 @@ TEST_F(Render, CompanionFilesOfTheSecondaryFormatAreFoundBesideEachPrimary) {
     }
     fern_sim_set_item_selected(item_, c.selected_items > 0);
     fern_sim_set_item_selected(second, c.selected_items > 1);
+    fern_sim_set_render_first_unnumbered(c.first_unnumbered);
     RenderingOptions options;
     options.Format->set(c.format);
     options.Format2->set(c.format2);
@@ -245,17 +276,22 @@ TEST_F(Render, AFailedRenderGivesNoFilesCode1AndPutsTheSettingsBack) {
 }
 
 TEST_F(Render, TextsOfAnyLengthAreWrittenAndPutBackWhole) {
-  const std::string long_format2 = fern_sim_render_format("ogg", 0) + std::string(3000, 'A');
-  fern_sim_set_project_info_string(nullptr, "RENDER_FORMAT2", long_format2.c_str());
-  RenderingOptions options;
+  fern_sim_set_project_text_size(10240);  // a host that fills the whole buffer the library reads into
   const std::string long_format = fern_sim_render_format("wav", 24) + std::string(2000, 'A');
-  options.Format->set(long_format);
-  options.Format2->set("");
-  std::string seen;
-  on_render([&] { seen = fern_sim_get_project_info_string(nullptr, "RENDER_FORMAT"); });
-  EXPECT_EQ(render::RenderToAudioFile(nullptr, options).primary.size(), 1u);
-  EXPECT_EQ(seen, long_format);
-  EXPECT_EQ(std::string(fern_sim_get_project_info_string(nullptr, "RENDER_FORMAT2")), long_format2);
+  for (size_t saved_length : {3000, 5000, 10000}) {
+    SCOPED_TRACE(saved_length);
+    std::string long_format2 = fern_sim_render_format("ogg", 0);
+    long_format2.resize(saved_length, 'A');
+    fern_sim_set_project_info_string(nullptr, "RENDER_FORMAT2", long_format2.c_str());
+    RenderingOptions options;
+    options.Format->set(long_format);
+    options.Format2->set("");
+    std::string seen;
+    on_render([&] { seen = fern_sim_get_project_info_string(nullptr, "RENDER_FORMAT"); });
+    EXPECT_EQ(render::RenderToAudioFile(nullptr, options).primary.size(), 1u);
+    EXPECT_EQ(seen, long_format);
+    EXPECT_EQ(std::string(fern_sim_get_project_info_string(nullptr, "RENDER_FORMAT2")), long_format2);
+  }
 }
 
 TEST_F(Render, ReadsAllThirteenCellsFromTheProject) {
@@ -286,6 +322,16 @@ TEST_F(Render, ReadsAllThirteenCellsFromTheProject) {
   ASSERT_NE(failed, nullptr);
   EXPECT_TRUE(failed->to_json().is_null());
   EXPECT_EQ(Bridge_IF::last_errorCode(), qv_error::Unexpected);
+}
+
+TEST_F(Render, ReadsTheTabGivenEvenWhenItIsNotTheCurrentOne) {
+  void* other = fern_sim_add_project(nullptr);
+  fern_sim_set_project_info_string(other, "RENDER_PATTERN", "other");
+  fern_sim_set_project_info(other, "RENDER_SRATE", 22050);
+  const auto options = render::GetRenderSetting(static_cast<ReaProject*>(other));
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->FileName->value, "other");
+  EXPECT_EQ(options->SamplingRate->value, 22050);
 }
 
 TEST_F(Render, WritingSettingsTouchesOnlyTheKeysOfSetCells) {
@@ -331,17 +377,23 @@ TEST_F(Render, WritingSettingsTouchesOnlyTheKeysOfSetCells) {
          s.texts["RENDER_FILE"] = "/renders";
        }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    apply(nullptr, base_);
-    RenderingOptions options;
-    c.set(options);
-    Settings expected = base_;
-    c.expect(expected);
-    Bridge_IF::set_errorCode(38);
-    render::SetRenderSetting(nullptr, options);
-    EXPECT_EQ(settings_of(nullptr), expected);
-    EXPECT_EQ(Bridge_IF::last_errorCode(), 0);
+  // Each case on the current tab (null) and on another open tab; the tab not named stays.
+  void* other = fern_sim_add_project(nullptr);
+  for (void* project : {static_cast<void*>(nullptr), other}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (project == nullptr ? ", current tab" : ", another tab"));
+      apply(nullptr, base_);
+      apply(other, base_);
+      RenderingOptions options;
+      c.set(options);
+      Settings expected = base_;
+      c.expect(expected);
+      Bridge_IF::set_errorCode(38);
+      render::SetRenderSetting(static_cast<ReaProject*>(project), options);
+      EXPECT_EQ(settings_of(project), expected);
+      EXPECT_EQ(settings_of(project == nullptr ? other : nullptr), base_);
+      EXPECT_EQ(Bridge_IF::last_errorCode(), 0);
+    }
   }
 }
 

@@ -58,6 +58,16 @@ check.rows("render", {
                                             Channels = 2})},
 })
 
+-- Another open tab that is not the current one: its settings are the ones written and read, and
+-- a render holds the options there while the host renders the current tab as it is.
+local other = host_sim.add_project()
+check.cases("QV_SetRenderSetting", {{"on another tab", {other, {FileName = "other"}}, check.NOTHING, 0}})
+check.cases("QV_GetRenderSetting", {
+  {"of another tab", {other}, settings_are({FileName = "other"}), 0},
+  {"of the current tab, which stays", {project}, settings_are(SETTINGS), 0},
+})
+check.cases("QV_RenderToAudioFile", {{"of another tab", {other, {FileName = "take"}}, rendered(out .. "/mix.wav"), 0}})
+
 -- Out-of-range targets and range types, and a target of another kind, as the options read them.
 local function written(expected)
   return function()

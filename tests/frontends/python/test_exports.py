@@ -956,6 +956,19 @@ class Edges(ExportTest):
             self.lib.py_SetRenderSetting(None, js({"RenderingSetting": cell(5, "int"), "RenderingTarget": cell(target, "int")}))
             self.assertEqual(self.sim.fern_sim_get_project_info(None, b"RENDER_SETTINGS"), settings)
 
+    def test_render_exports_work_on_the_tab_given(self):
+        # Another open tab that is not the current one: its settings are the ones written and
+        # read, and a render holds the options there while the host renders the current tab.
+        self.render_scene()
+        other = self.sim.fern_sim_add_project(None)
+        self.lib.py_SetRenderSetting(other, js({"FileName": cell("other")}))
+        self.assertEqual(self.sim.fern_sim_get_project_info_string(other, b"RENDER_PATTERN"), b"other")
+        self.assertEqual(self.sim.fern_sim_get_project_info_string(None, b"RENDER_PATTERN"), b"mix")
+        self.assertEqual(self.invoke("py_GetRenderSetting", [other]).json()["FileName"], cell("other"))
+        call = self.invoke("py_RenderToAudioFile", [other, js({"FileName": cell("take")})])
+        self.assertEqual(call.json(0), [cell(os.path.join(self.scratch, "out", "mix.wav"))])
+        self.assertEqual(self.sim.fern_sim_get_project_info_string(other, b"RENDER_PATTERN"), b"other")
+
     def test_rendering_with_no_options_uses_the_projects_settings(self):
         self.render_scene()
         call = self.invoke("py_RenderToAudioFile", [None, b"{}"])

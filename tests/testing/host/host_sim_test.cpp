@@ -216,9 +216,11 @@ TEST_F(HostSim, AudioFileSourcesReportTheFormatLibsndfileReads) {
     EXPECT_STREQ(type, c.type);
     EXPECT_EQ(source->GetBitsPerSample(), c.bits);
     EXPECT_NEAR(source->GetLength(), c.seconds, 1.0 / c.rate);
+    EXPECT_EQ(fern_sim_source_length(source), source->GetLength());
     EXPECT_STREQ(source->GetFileName(), path.c_str());
   }
   EXPECT_EQ(fern_sim_open_source(dir.file("missing.wav").c_str()), nullptr);
+  EXPECT_EQ(fern_sim_source_length(nullptr), 0.0);
 }
 
 TEST_F(HostSim, SourcesLiveUntilDestroyedAndDuplicatesAreTheHostsToo) {
@@ -414,6 +416,24 @@ TEST_F(HostSim, ProjectInfoTextsAndNumbers) {
   EXPECT_DOUBLE_EQ(fern_sim_get_project_info(nullptr, "RENDER_SRATE"), 48000.0);
   fern_sim_refuse("GetSetProjectInfo_String", 1);
   EXPECT_FALSE(GetSetProjectInfo_String(nullptr, "RENDER_FILE", buffer, true));
+}
+
+TEST_F(HostSim, ProjectTextsFillAtMost4095BytesUnlessATestAllowsMore) {
+  const std::string text(6000, 'x');
+  fern_sim_set_project_info_string(nullptr, "RENDER_FORMAT", text.c_str());
+  std::vector<char> buffer(8192, '?');
+  auto read = [&] {
+    GetSetProjectInfo_String(nullptr, "RENDER_FORMAT", buffer.data(), false);
+    return std::string(buffer.data());
+  };
+  EXPECT_EQ(read(), text.substr(0, 4095));
+  fern_sim_set_project_text_size(8192);
+  EXPECT_EQ(read(), text);
+  fern_sim_set_project_text_size(100);
+  EXPECT_EQ(read(), text.substr(0, 99));
+  fern_sim_reset();
+  fern_sim_set_project_info_string(nullptr, "RENDER_FORMAT", text.c_str());
+  EXPECT_EQ(read(), text.substr(0, 4095));
 }
 
 TEST_F(HostSim, ResetForgetsEverything) {

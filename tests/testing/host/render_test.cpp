@@ -93,6 +93,21 @@ TEST_F(SimRender, TheMasterMixHearsUnmutedItemsAtTheirVolumeWithinTheBounds) {
   EXPECT_EQ(stats(), "FILE:" + (dir_ / "mix.wav") + ";PEAK:-inf;");  // nothing plays there
 }
 
+TEST_F(SimRender, ANewProjectRendersTheEntireProject) {
+  fern_sim_reset();
+  void* added = fern_sim_add_project(nullptr);
+  Main_OnCommand(40859, 0);
+  for (void* project : {fern_sim_project_at(0), added, fern_sim_current_project()}) {
+    EXPECT_EQ(fern_sim_get_project_info(project, "RENDER_BOUNDSFLAG"), 1);
+  }
+  fern_sim_set_project_info_string(nullptr, "RENDER_FILE", dir_.path().c_str());
+  add_tone_item("a.wav", 0.5, 1.0);
+  Main_OnCommand(42230, 0);
+  PCM_source* mix = source(dir_ / "untitled.wav");
+  ASSERT_NE(mix, nullptr);
+  EXPECT_NEAR(mix->GetLength(), 1.5, 1e-6);
+}
+
 TEST_F(SimRender, SelectedItemsRenderToNumberedFilesOfTheirOwn) {
   MediaItem* a = add_tone_item("a.wav", 0.0, 1.0);
   MediaItem* b = add_tone_item("b.wav", 3.0, 0.5);
@@ -106,6 +121,12 @@ TEST_F(SimRender, SelectedItemsRenderToNumberedFilesOfTheirOwn) {
   EXPECT_NEAR(source(dir_ / "mix-002.wav")->GetLength(), 0.5, 1e-6);
   EXPECT_NEAR(source(dir_ / "mix-002.flac")->GetLength(), 0.5, 1e-6);
   EXPECT_FALSE(fs::exists(dir_ / "mix-003.wav"));
+
+  // The naming that leaves the first of the repeated names plain.
+  fern_sim_set_render_first_unnumbered(1);
+  fern_sim_set_project_info_string(nullptr, "RENDER_FORMAT2", "");
+  Main_OnCommand(42230, 0);
+  EXPECT_EQ(stats(), "FILE:" + (dir_ / "mix.wav") + ";PEAK:-6.02;FILE:" + (dir_ / "mix-002.wav") + ";PEAK:-6.02;");
 }
 
 TEST_F(SimRender, FormatTextsChooseTheFileFormat) {
