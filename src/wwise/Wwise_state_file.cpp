@@ -153,7 +153,8 @@ StateGroups Wwise_GetStateModificationFromFile(std::string itemID, std::string w
     if (!fs::is_regular_file(status)) throw qv_error::CommonExeption(qv_error::Unexpected);
 
     auto result = std::make_shared<std::vector<qv_WwiseStateGroup>>();
-    const varType objectPath = Wwise_GetProperty(itemID, "Path", "");
+    // A path that is not text fails here with 1, not as a failure of the element finder.
+    const std::string objectPath = required_text(Wwise_GetProperty(itemID, "Path", ""));
 
     std::unique_ptr<xml::parser_holder> holder = xml::init_xml();
     if (holder == nullptr) throw qv_error::CommonExeption(qv_error::Unexpected);
@@ -165,7 +166,7 @@ StateGroups Wwise_GetStateModificationFromFile(std::string itemID, std::string w
     DOMElement* object = nullptr;
     try {
       object = GetElement_ByWorkUnitPath_ActorMixer(document != nullptr ? document->getDocumentElement() : nullptr,
-                                                    required_text(objectPath));
+                                                    objectPath);
     } catch (...) {
       throw qv_error::CommonExeption(qv_error::WorkUnitUnexpected);
     }

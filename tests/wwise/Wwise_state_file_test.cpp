@@ -1,8 +1,10 @@
 // State modifications read from work-unit files written under a temporary HOME, where the
 // Windows-style paths the server reports lead; the states matched with the fixture project's.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -10,6 +12,8 @@
 
 #include "core/utility/xml_utility.h"
 #include "testing/companion/companion_home.h"
+#include "testing/waapi/fake_waapi_procedures.h"
+#include "testing/waapi/fake_waql.h"
 #include "testing/waapi/switch_state_project.h"
 #include "tests/wwise/wwise_fixture.h"
 #include "wwise/Wwise.h"
@@ -330,6 +334,121 @@ TEST_F(StateFileTest, GroupNamesFromTheFileCannotRewriteTheQuery) {
   EXPECT_EQ(thrown_code([&] { Wwise_GetStateModificationFromFile(kHello, file, {}, {}); }), 37);
   for (const auto& r : server().requests())
     EXPECT_EQ(r.args["waql"].get<std::string>().find("Health"), std::string::npos);
+}
+
+TEST_F(StateFileTest, ValuesThatAreNotTextFailWith1BeforeAnyFileIsRead) {
+  const struct {
+    const char* name;
+    const char* key;  // the one property the server answers, with a number
+    std::function<void()> call;
+  } cases[] = {
+      {"a work-unit path", "workunit.filePath", [] { Wwise_GetStateModification(kHello, {}, {}); }},
+      {"an object path", "Path", [this] { Wwise_GetStateModificationFromFile(kVoices, default_work_unit(), {}, {}); }},
+  };
+  for (const auto& c : cases) {
+    server().answer_with("ak.wwise.core.object.get", json{{"return", json::array({json{{c.key, 7}}})}});
+    server().clear_log();
+    EXPECT_EQ(thrown_code(c.call), 1) << c.name;
+    EXPECT_EQ(stored_code(), 1) << c.name;
+    EXPECT_EQ(server().request_count(), 1u) << c.name;
+  }
+}
+
+TEST_F(StateFileTest, AGroupTheLookupGivesNoIdentifierIsLeftOut) {
+  // The project as it stands, except that the group Quiet is found without an identifier.
+  server().add_procedure("ak.wwise.core.object.get",
+                         [](fern_test::WaapiContext& c, const json& args, const json& options) {
+                           const std::string waql = args.value("waql", "");
+                           json entries = json::array();
+                           for (const auto* o : fern_test::run_waql(c.project, waql, c.version_year)) {
+                             entries.push_back(fern_test::return_entry(c, *o, options));
+                           }
+                           if (waql == "$ from type StateGroup where name = \"Quiet\"") {
+                             for (json& e : entries) e["id"] = "";
+                           }
+                           return std::optional<json>(json{{"return", entries}});
+                         });
+  Bridge_IF::set_errorCode(99);
+  const auto groups = Wwise_GetStateModification(kVoices, {}, {});
+  EXPECT_EQ(stored_code(), 0);
+  EXPECT_EQ(as_json(groups), json::array({group(kHealth, "Health", json::array({kLowState, kHighState}))}));
+}
+
+// A work unit under the file-system root ("Z:\Volumes\...") is read there, without HOME. The
+// file lives in a folder of its own below /Volumes, made for the test and removed with it, as
+// is /Volumes itself when the test had to make it.
+TEST_F(StateFileTest, AWorkUnitUnderVolumesIsReadFromTheRoot) {
+  const fs::path volumes = "/Volumes";
+  bool madeVolumes = false;
+  std::string folder;
+  for (int attempt = 0; attempt < 3 && folder.empty(); ++attempt) {
+    std::error_code ec;
+    if (fs::create_directory(volumes, ec)) madeVolumes = true;
+    std::string pattern = (volumes / "fern_XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) folder = pattern;
+  }
+  if (folder.empty()) GTEST_SKIP() << "cannot make a folder below /Volumes here";
+  struct Cleanup {
+    std::string folder;
+    bool madeVolumes;
+    ~Cleanup() {
+      std::error_code ec;
+      fs::remove_all(folder, ec);
+      if (madeVolumes) fs::remove("/Volumes", ec);  // only when nothing else is in it
+    }
+  } cleanup{folder, madeVolumes};
+
+  const char* const kShared = "{A1000000-0000-0000-0000-000000000014}";
+  fs::create_directories(folder + "/fern");
+  std::ofstream(folder + "/fern/Shared.wwu", std::ios::binary)
+      << work_unit_file("Shared", kShared,
+                        object("Sound", "Shared_Sound", kSharedSound,
+                               state_info({{"Weather", kWeather}},
+                                          custom_state("Rain", kRain, "", 1, property("Volume", "Real64", "-4")))));
+  const std::string reported = "Z:\\Volumes\\" + fs::path(folder).filename().string() + "\\fern\\Shared.wwu";
+  server().with_project([&](fern_test::FakeProject& p) { p.find(kShared)->filePath = reported; });
+
+  Bridge_IF::set_errorCode(99);
+  EXPECT_EQ(as_json(Wwise_GetStateModification(kSharedSound, {}, {})),
+            json::array({group(kWeather, "Weather",
+                               json::array({state(kRain, "Rain", custom_id(1), "", "501", {{"Volume", real(-4)}})}))}));
+  EXPECT_EQ(stored_code(), 0);
+}
+
+// Texts no work unit could be, each of which once took seconds (or gigabytes) to read.
+TEST_F(StateFileTest, HostileFilesFailWith1AtOnce) {
+  const std::string unit = default_work_unit_xml();
+  std::string bomb = "<!DOCTYPE WwiseDocument [\n<!ENTITY e0 \"0123456789ab\">\n";
+  for (int level = 1; level <= 7; ++level) {
+    bomb += "<!ENTITY e" + std::to_string(level) + " \"";
+    for (int i = 0; i < 10; ++i) bomb += "&e" + std::to_string(level - 1) + ";";
+    bomb += "\">\n";
+  }
+  bomb += "]>\n";
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "<a>";
+  for (int i = 0; i < 100000; ++i) deep += "</a>";
+  std::string wide;
+  for (int i = 0; i < 50000; ++i) wide += " a" + std::to_string(i) + "=\"\"";
+  // The work unit with `inserted` put after the first `mark`.
+  const auto after = [](std::string text, const std::string& mark, const std::string& inserted) {
+    return text.insert(text.find(mark) + mark.size(), inserted);
+  };
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"a DOCTYPE with entities seven levels deep", after(after(unit, "?>\n", bomb), "<AudioObjects>", "&e7;")},
+      {"elements nested 100,000 deep", after(unit, "ShortID=\"1\">\n", deep)},
+      {"an element with 50,000 attributes", after(unit, "<ActorMixer Name=\"Voices\"", wide)},
+  };
+  for (const auto& c : cases) {
+    const std::string file = write("hostile.wwu", c.text);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(thrown_code([&] { Wwise_GetStateModificationFromFile(kVoices, file, {}, {}); }), 1) << c.name;
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0) << c.name;
+    EXPECT_EQ(stored_code(), 1) << c.name;
+  }
 }
 
 // ---- writing state properties -----------------------------------------------------------

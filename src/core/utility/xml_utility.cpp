@@ -2,7 +2,9 @@
 
 #include <xercesc/framework/LocalFileFormatTarget.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/internal/XMLScanner.hpp>
 #include <xercesc/sax/HandlerBase.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLString.hpp>
@@ -38,6 +40,48 @@ class NoExternalResolver : public XMLEntityResolver {
   }
 };
 
+// Reads only what a work unit can be, so that reading takes time and memory in proportion to
+// the file: no DOCTYPE (the only way to declare entities, whose nested expansion grows
+// exponentially), nesting no deeper than max_depth and no element with more than
+// max_attributes attributes (the DOM searches an element's attributes one by one, so each
+// further attribute costs as much as all before it). A document outside these bounds is
+// refused the way text that is not well-formed is: a SAXParseException out of parse(), before
+// the DOM has grown any further.
+class BoundedParser : public XercesDOMParser {
+ public:
+  void startDocument() override {
+    depth_ = 0;
+    XercesDOMParser::startDocument();
+  }
+
+  // Called on "<!DOCTYPE name ...", before its declarations are read.
+  void doctypeDecl(const DTDElementDecl&, const XMLCh* const, const XMLCh* const, const bool, const bool) override {
+    refuse(u"document type declarations are not read");
+  }
+
+  void startElement(const XMLElementDecl& decl, const unsigned int urlId, const XMLCh* const prefix,
+                    const RefVectorOf<XMLAttr>& attributes, const XMLSize_t attributeCount, const bool isEmpty,
+                    const bool isRoot) override {
+    if (attributeCount > max_attributes) refuse(u"an element has more attributes than a work unit has");
+    if (depth_ >= max_depth) refuse(u"elements are nested deeper than in a work unit");
+    // Every element ends through endElement, an empty one from within the DOM builder's
+    // startElement.
+    ++depth_;
+    XercesDOMParser::startElement(decl, urlId, prefix, attributes, attributeCount, isEmpty, isRoot);
+  }
+
+  void endElement(const XMLElementDecl& decl, const unsigned int urlId, const bool isRoot,
+                  const XMLCh* const prefix) override {
+    --depth_;
+    XercesDOMParser::endElement(decl, urlId, isRoot, prefix);
+  }
+
+ private:
+  [[noreturn]] void refuse(const XMLCh* why) const { throw SAXParseException(why, *getScanner()->getLocator()); }
+
+  size_t depth_ = 0;
+};
+
 struct ReleaseSerializer {
   void operator()(DOMLSSerializer* s) const { s->release(); }
 };
@@ -65,11 +109,14 @@ std::unique_ptr<parser_holder> init_xml() {
   try {
     XMLPlatformUtils::Initialize();
     holder = std::make_unique<parser_holder>();
-    holder->parser = std::make_unique<XercesDOMParser>();
+    holder->parser = std::make_unique<BoundedParser>();
     holder->parser->setValidationScheme(XercesDOMParser::Val_Always);
-    holder->parser->setDoNamespaces(true);
-    // No external entity or DTD is ever read: the resolver answers all with empty text, and
-    // the library's own resolution is off should anything reach it.
+    // Work units use no namespaces, and resolving prefixes searches every open element for
+    // each element read: reading nested elements would take time in the square of the depth.
+    holder->parser->setDoNamespaces(false);
+    // No external entity or DTD is ever read. Without a DOCTYPE none can be named; should
+    // anything still ask for one, the resolver answers with empty text and the library's own
+    // resolution is off.
     holder->parser->setLoadExternalDTD(false);
     holder->parser->setDisableDefaultEntityResolution(true);
     holder->entityResolver = std::make_unique<NoExternalResolver>();
@@ -119,7 +166,10 @@ std::vector<DOMElement*> get_children(DOMElement* element, std::string tag) {
   const XStr key(tag);
   for (DOMNode* child = element->getFirstChild(); child != nullptr; child = child->getNextSibling()) {
     if (child->getNodeType() != DOMNode::ELEMENT_NODE) continue;
-    if (tag.empty() || XMLString::equals(child->getLocalName(), key.get())) {
+    // Elements read without namespaces, or made by the document, have no local name of their
+    // own: for them it is the node name.
+    const XMLCh* name = child->getLocalName() != nullptr ? child->getLocalName() : child->getNodeName();
+    if (tag.empty() || XMLString::equals(name, key.get())) {
       children.push_back(static_cast<DOMElement*>(child));
     }
   }

@@ -8,6 +8,7 @@
 #include <xercesc/sax/ErrorHandler.hpp>
 #include <xercesc/util/XMLEntityResolver.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,18 @@ using xercesc::DOMLSSerializer;
 using xercesc::DOMNode;
 using xercesc::DOMText;
 
+// Bounds of what the parser reads; a document beyond them is refused (see init_xml).
+// Depth: a work unit nests three elements above its work units, then two per level of its
+// object hierarchy (the object and its ChildrenList) and about eight inside an object's state
+// information (StateInfo, CustomStateList, CustomState, CustomState, PropertyList, Property,
+// ValueList, Value). 1000 leaves room for some 490 levels of objects, where real projects have
+// a few dozen, and keeps every walk over a parsed tree far from the stack's limits.
+inline constexpr size_t max_depth = 1000;
+// Attributes per element: work-unit elements carry a handful (Name, ID, ShortID, Type, Value,
+// WorkUnitID, PersistMode, SchemaVersion, ...), never more than a dozen or so. 256 is ample
+// and bounds the DOM's one-by-one attribute search to a small constant per attribute.
+inline constexpr size_t max_attributes = 256;
+
 struct parser_holder {
   // Destroyed in reverse order: resolver and error handler before the parser that uses them.
   std::unique_ptr<xercesc::XercesDOMParser> parser;
@@ -31,8 +44,11 @@ struct parser_holder {
   std::unique_ptr<xercesc::XMLEntityResolver> entityResolver;
 };
 
-// A parser with validation "always", namespaces on, warnings and validation errors ignored and
-// fatal errors thrown as SAXParseException; null when the library fails to set up.
+// A parser with validation "always", namespaces off, warnings and validation errors ignored and
+// fatal errors thrown as SAXParseException; null when the library fails to set up. It refuses,
+// with a SAXParseException out of parse() as for text that is not well-formed, a document with
+// a DOCTYPE, nested deeper than max_depth or with an element of more than max_attributes
+// attributes, so that reading stays linear in the size of the text.
 std::unique_ptr<parser_holder> init_xml();
 
 std::string XMLChToString(const XMLCh* text);
@@ -44,7 +60,8 @@ std::string get_attribute(DOMNode* node, std::string name);
 DOMElement* get_element(DOMElement* element, std::string tag);
 DOMElement* get_element(DOMNode* node, std::string tag);
 
-// Direct child elements; an empty tag takes all, else those whose local name is `tag`.
+// Direct child elements; an empty tag takes all, else those whose local name (the node name
+// for an element without one) is `tag`.
 std::vector<DOMElement*> get_children(DOMElement* element, std::string tag);
 // Direct child elements whose node name is tagName (when given) and whose attribute attrName
 // (when given) equals attrValue.

@@ -4,6 +4,7 @@
 
 #include <xercesc/sax/SAXParseException.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -137,19 +138,60 @@ TEST_F(Xml, MalformedTextThrowsFromTheParse) {
   EXPECT_THROW(parse("<a><b></a>"), xercesc::SAXParseException);
 }
 
-TEST_F(Xml, NeverReadsExternalEntitiesOrDtds) {
-  write("secret.txt", "SECRET");
-  write("ext.dtd", "<!ATTLIST r b CDATA \"DEFAULTED\">");
-  x::DOMDocument* doc = parse("<?xml version=\"1.0\"?>\n<!DOCTYPE r SYSTEM \"" + dir_ + "/ext.dtd\" [\n"
-                              "<!ENTITY s SYSTEM \"" + dir_ + "/secret.txt\">\n"
-                              "<!ENTITY local \"inline\">\n]>\n<r a=\"1\">&s;|&local;</r>");
-  x::DOMElement* r = doc->getDocumentElement();
-  ASSERT_NE(r, nullptr);
-  EXPECT_EQ(x::get_attribute(r, "a"), "1");
-  EXPECT_EQ(x::get_attribute(r, "b"), "");  // the external DTD's default was never read
-  const std::string text = x::XMLChToString(r->getTextContent());
-  EXPECT_EQ(text.find("SECRET"), std::string::npos);
-  EXPECT_NE(text.find("inline"), std::string::npos);  // internal entities still work
+// Elements nested `depth` (at least 2) deep, the innermost one empty; the outermost first holds `before`
+// empty elements, which end as they start and so count for no depth.
+std::string nested(size_t depth, size_t before = 0) {
+  std::string text = "<a>";
+  for (size_t i = 0; i < before; ++i) text += "<e/>";
+  for (size_t i = 2; i < depth; ++i) text += "<a>";
+  text += "<a/>";
+  for (size_t i = 1; i < depth; ++i) text += "</a>";
+  return text;
+}
+
+// One element with `count` attributes.
+std::string attributes(size_t count) {
+  std::string text = "<a";
+  for (size_t i = 0; i < count; ++i) text += " a" + std::to_string(i) + "=\"\"";
+  return text + "/>";
+}
+
+// Ten entities per level, seven levels: 120 million characters from a few hundred bytes.
+std::string entity_bomb() {
+  std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ENTITY e0 \"0123456789ab\">\n";
+  for (int level = 1; level <= 7; ++level) {
+    text += "<!ENTITY e" + std::to_string(level) + " \"";
+    for (int i = 0; i < 10; ++i) text += "&e" + std::to_string(level - 1) + ";";
+    text += "\">\n";
+  }
+  return text + "]>\n<r>&e7;</r>";
+}
+
+TEST_F(Xml, DocumentsBeyondWhatAWorkUnitHoldsAreRefusedAtOnce) {
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"a DOCTYPE whose entities expand without end", entity_bomb()},
+      {"a DOCTYPE naming an external DTD and a local file",
+       "<?xml version=\"1.0\"?>\n<!DOCTYPE r SYSTEM \"" + write("ext.dtd", "<!ATTLIST r b CDATA \"DEFAULTED\">") +
+           "\" [\n<!ENTITY s SYSTEM \"" + write("secret.txt", "SECRET") + "\">\n]>\n<r a=\"1\">&s;</r>"},
+      {"nested one deeper than the bound", nested(x::max_depth + 1, 2000)},
+      {"nested 100,000 deep", nested(100000)},
+      {"one attribute more than the bound", attributes(x::max_attributes + 1)},
+      {"50,000 attributes on one element", attributes(50000)},
+  };
+  for (const auto& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(parse(c.text), xercesc::SAXParseException) << c.name;
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0) << c.name;
+  }
+  // Up to the bounds is read, and the parser reads on after a refusal.
+  EXPECT_NE(parse(nested(x::max_depth, 2000))->getDocumentElement(), nullptr);
+  EXPECT_EQ(parse(attributes(x::max_attributes))->getDocumentElement()->getAttributes()->getLength(),
+            x::max_attributes);
+  x::DOMElement* root = parse(kWorkUnit)->getDocumentElement();
+  EXPECT_EQ(x::get_attribute(x::get_element(root, "Property"), "Value"), "-3");
 }
 
 TEST_F(Xml, ConsoleDumpPrintsTagsAttributesAndTrimmedText) {
