@@ -195,6 +195,7 @@ TEST_F(PathHelpers, WriteCreatesTheFolderAndReportsEachFailure) {
   EXPECT_EQ(read(at("new/deeper/a.txt")), "x");
 
   fs::create_directory(at("folder"));
+  write("plain", "");
   struct Case {
     const char* name;
     std::string dir;
@@ -205,6 +206,7 @@ TEST_F(PathHelpers, WriteCreatesTheFolderAndReportsEachFailure) {
   } cases[] = {
       {"unknown mode", at("made"), "a.txt", "x", 5, qv_error::OutOfRange},
       {"target is a folder", dir_.path(), "folder", "x", 0, qv_error::FileOpenFailed},
+      {"folder is a file", at("plain"), "a.txt", "x", 0, qv_error::FileOpenFailed},
       // The device takes the open but refuses the bytes: no success.
       {"refused write", "/dev", "full", "x", 0, qv_error::Unexpected},
       {"no text", at("made"), "b.txt", nullptr, 0, qv_error::Unexpected},
