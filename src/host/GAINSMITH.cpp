@@ -144,8 +144,11 @@ int GAINSMITH_SetVolumeForMediaItem(MediaItem* item, std::vector<qv_object::Loud
     mediaItem::check::active_take(mediaItem::check::item(item));
     double target = 0.0;
     if (!GAINSMITH_GetLoudnessInTable(item, loudnessTable, target)) fail(qv_error::NoLoudnessEntry);
-    const double volume = new_volume(item, volumeType, target, additionalVolume);
-    host_api::call(SetMediaItemInfo_Value, item, "D_VOL", qv_utility::to_reaper_volume(volume));
+    const double gain = qv_utility::to_reaper_volume(new_volume(item, volumeType, target, additionalVolume));
+    // An infinite target, an additional volume without a value or a polarity-flipped item (no
+    // decibels for a negative gain) would leave the item without a usable volume: it keeps its own.
+    if (!std::isfinite(gain)) fail(qv_error::Unexpected);
+    host_api::call(SetMediaItemInfo_Value, item, "D_VOL", gain);
     host_api::call(UpdateArrange);
     return 0;
   });

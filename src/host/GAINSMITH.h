@@ -36,7 +36,8 @@ class function_unload_exception : public std::runtime_error {
 // Sets the item's volume ("D_VOL") to meet its table loudness less additionalVolume, in dB.
 // 0; 1 with code 25 (an SWS function is missing; the dependency dialog was shown), 11 (not a
 // media item), 12 (no active take, so no name to match), 27 (no table entry), 1 (anything
-// else, a measurement without a finite value among them).
+// else, a measurement without a finite value or a new volume that is not finite among them;
+// the item then keeps its volume).
 int GAINSMITH_SetVolumeForMediaItem(MediaItem* item, std::vector<qv_object::LoudnessRecord>& loudnessTable,
                                     VolumeType volumeType, double additionalVolume);
 // The item at itemID of proj (null: the current project), then as above.

@@ -49,24 +49,38 @@ void name_after_file(MediaItem* item, const char* path) {
   SetMediaItemName(item, qv_object::qv_Path(std::string(path)).FileName->value.c_str());
 }
 
-// The track forms: the edit cursor goes where moveCursor puts it in the track's project, the
-// track is the only selected one while the file goes in, and the selected tracks come back.
+// The track forms, without a frame of their own: the edit cursor goes where moveCursor puts it in
+// the track's project, the track is the only selected one while the file goes in, and the
+// selected tracks come back. A cursor that cannot be placed fails with its code before anything
+// is touched: the file would otherwise land wherever the cursor happened to stand.
 template <typename MoveCursor>
 MediaItem* insert_on_track(MediaTrack* track, const char* path, MoveCursor&& moveCursor) {
-  return item_frame<MediaItem*>(nullptr, [&] {
-    checked_track(track);
-    ReaProject* project = project_from_value(host_api::call(GetMediaTrackInfo_Value, track, "P_PROJECT"));
-    moveCursor(project);
-    std::vector<MediaTrack*> tracks;
-    for (int i = 0, n = host_api::call(CountSelectedTracks, project); i < n; ++i) {
-      tracks.push_back(host_api::call(GetSelectedTrack, project, i));
-    }
-    host_api::call(SetOnlyTrackSelected, track);
-    MediaItem* inserted = insert_keeping_item_selection(project, path);
-    host_api::call(SetTrackSelected, track, false);
-    for (MediaTrack* selected : tracks) host_api::call(SetTrackSelected, selected, true);
-    name_after_file(inserted, path);
-    return inserted;
+  checked_track(track);
+  ReaProject* project = project_from_value(host_api::call(GetMediaTrackInfo_Value, track, "P_PROJECT"));
+  if (!moveCursor(project)) qv_error::fail(Bridge_IF::last_errorCode());
+  std::vector<MediaTrack*> tracks;
+  for (int i = 0, n = host_api::call(CountSelectedTracks, project); i < n; ++i) {
+    tracks.push_back(host_api::call(GetSelectedTrack, project, i));
+  }
+  host_api::call(SetOnlyTrackSelected, track);
+  MediaItem* inserted = insert_keeping_item_selection(project, path);
+  host_api::call(SetTrackSelected, track, false);
+  for (MediaTrack* selected : tracks) host_api::call(SetTrackSelected, selected, true);
+  name_after_file(inserted, path);
+  return inserted;
+}
+
+MediaItem* insert_at_seconds(MediaTrack* track, const char* path, int fromEnd, double seconds) {
+  return insert_on_track(track, path, [&](ReaProject* project) {
+    double position = 0.0;
+    return cursol::SetPlayCursorPosition(project, fromEnd, seconds, &position);
+  });
+}
+
+MediaItem* insert_at_frame(MediaTrack* track, const char* path, int fromEnd, int frames) {
+  return insert_on_track(track, path, [&](ReaProject* project) {
+    int position = 0;
+    return cursol::SetPlayCursorPositionFrame(project, fromEnd, frames, &position);
   });
 }
 
@@ -87,10 +101,7 @@ MediaItem* InsertMediaOutItem(ReaProject* project, const char* path) {
 }
 
 MediaItem* InsertMediaTrackItemSecond(MediaTrack* track, const char* path, int fromEnd, double seconds) {
-  return insert_on_track(track, path, [&](ReaProject* project) {
-    double position = 0.0;
-    cursol::SetPlayCursorPosition(project, fromEnd, seconds, &position);
-  });
+  return item_frame<MediaItem*>(nullptr, [&] { return insert_at_seconds(track, path, fromEnd, seconds); });
 }
 
 MediaItem* InsertMediaTrackIdSecond(ReaProject* project, int trackIndex, const char* path, int fromEnd,
@@ -107,10 +118,7 @@ MediaItem* InsertMediaSelectedTrackIdSecond(ReaProject* project, int selectedTra
 }
 
 MediaItem* InsertMediaTrackItemFrame(MediaTrack* track, const char* path, int fromEnd, int frames) {
-  return insert_on_track(track, path, [&](ReaProject* project) {
-    int position = 0;
-    cursol::SetPlayCursorPositionFrame(project, fromEnd, frames, &position);
-  });
+  return item_frame<MediaItem*>(nullptr, [&] { return insert_at_frame(track, path, fromEnd, frames); });
 }
 
 MediaItem* InsertMediaTrackIdFrame(ReaProject* project, int trackIndex, const char* path, int fromEnd, int frames) {
@@ -126,7 +134,10 @@ MediaItem* InsertMediaSelectedTrackIdFrame(ReaProject* project, int selectedTrac
 
 std::vector<MediaItem*> InsertMediaItems(MediaTrack* track, std::vector<std::string> paths, double start, double gap,
                                          int unit) {
-  // The code is the body's to leave: 42 for skipped paths goes out with the list.
+  // The code is the body's to leave: 42 for skipped paths goes out with the list. Each file goes
+  // in through the track form's body, so its failures are the list's: a cursor that cannot be
+  // placed fails the first file already (the frame rate is the same for all), and the list is
+  // empty with the cursor's code, nothing inserted.
   return item_frame_catch_all(std::vector<MediaItem*>(), [&] {
     checked_track(track);
     std::vector<MediaItem*> inserted;
@@ -142,11 +153,11 @@ std::vector<MediaItem*> InsertMediaItems(MediaTrack* track, std::vector<std::str
       double end = 0.0;
       bool placed = false;
       if (unit == 1) {
-        item = InsertMediaTrackItemFrame(track, path.c_str(), 0, truncate_to_int(position));
+        item = insert_at_frame(track, path.c_str(), 0, truncate_to_int(position));
         placed = item != nullptr;
         if (placed) end = GetMediaItemEndTimeFrame(item);
       } else {
-        item = InsertMediaTrackItemSecond(track, path.c_str(), 0, position);
+        item = insert_at_seconds(track, path.c_str(), 0, position);
         placed = item != nullptr && GetMediaItemEndTime(item, &end);
       }
       inserted.push_back(item);

@@ -8,7 +8,9 @@
 // forms first move the edit cursor (qv_api::cursol, from the project start or, with a from-end
 // flag other than 0, from its end) and make the track the only selected one for the insertion;
 // the selected tracks are put back afterwards. The edit cursor is not put back. The result is the
-// new item; null when the host inserted nothing (code 11), or when the track is not valid (10).
+// new item; null when the host inserted nothing (code 11), when the track is not valid (10), or
+// when the edit cursor cannot be placed (the cursor's code, 1 for frames without a usable frame
+// rate), and then nothing is inserted.
 // When the naming fails the item is still returned, with the naming's code (12, 14) in the bridge.
 #include <string>
 #include <vector>
@@ -39,7 +41,8 @@ MediaItem* InsertMediaSelectedTrackIdFrame(ReaProject* project, int selectedTrac
 // cut toward zero), else in seconds. A path that is not a regular file (links followed) is
 // skipped and leaves code 42 with the returned list; a file the host inserts no item for gives a
 // null entry and leaves the position where it was. One entry per regular file, in path order.
-// Empty with code 10 when the track is not valid, 1 for any other failure.
+// Empty with code 10 when the track is not valid, 1 for any other failure (frames without a
+// usable frame rate among them: nothing is inserted then).
 std::vector<MediaItem*> InsertMediaItems(MediaTrack* track, std::vector<std::string> paths, double start, double gap,
                                          int unit);
 

@@ -137,7 +137,13 @@ bool WriteFile(const char* dir, const char* fileName, const char* text, int mode
     const std::string folder = text_arg(dir);
     const std::string name = text_arg(fileName);
     const std::string content = text_arg(text);
-    if (!folder.empty()) fs::create_directories(qv_utility::utf8_to_multi(folder));
+    // Only a folder that is not there is made; anything else standing at the name (a file) is left
+    // for the open to refuse.
+    if (!folder.empty()) {
+      const std::string onDisk = qv_utility::utf8_to_multi(folder);
+      std::error_code ec;
+      if (!fs::exists(fs::status(onDisk, ec))) fs::create_directories(onDisk);
+    }
     std::string target = join(folder, name);
     std::ios::openmode openMode = std::ios::out | std::ios::binary;
     switch (mode) {

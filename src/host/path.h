@@ -39,8 +39,9 @@ enum WriteMode : int {
   KeepNumbered = 1,  // an existing file is kept; the text goes to name(1).ext, name(2).ext, ...
   Append = 2,      // the text is appended
 };
-// Writes text (up to its NUL) to dir joined with fileName, creating dir first. False with
-// code 22 when the file cannot be opened, 23 for another mode, 1 for any other failure.
+// Writes text (up to its NUL) to dir joined with fileName, creating dir first when nothing is
+// there. False with code 22 when the file cannot be opened (dir is a file, say), 23 for another
+// mode, 1 for any other failure (a folder that cannot be made).
 bool WriteFile(const char* dir, const char* fileName, const char* text, int mode);
 // Reads dir joined with fileName into buf (cut at bufSize - 1 bytes); every line of the text,
 // the last one too, ends with "\n". False with code 22 when it cannot be read, 1 otherwise.

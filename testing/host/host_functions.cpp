@@ -385,6 +385,7 @@ void GetMediaSourceType(PCM_source* source, char* typebuf, int typebuf_sz) {
 int GetMediaItemTake_Peaks(MediaItem_Take* take, double peakrate, double starttime, int numchannels,
                            int numsamplesperchannel, int want_extra_type, double* buf) {
   note_call("GetMediaItemTake_Peaks");
+  host().peak_extra_types.push_back(want_extra_type);
   Take* t = host().take_anywhere(take);
   if (t == nullptr) return 0;
   const int flags = want_extra_type == 115 ? PeaksExtraFlag : 0;

@@ -282,6 +282,11 @@ int fern_sim_call_count(const char* function_name) {
 
 int fern_sim_stale_handle_count(void) { return host().stale_handles; }
 
+int fern_sim_peak_request_extra_type(int index) {
+  const int* extra = record_at(host().peak_extra_types, index);
+  return extra != nullptr ? *extra : -1;
+}
+
 void fern_sim_clear_records(void) {
   Host& h = host();
   h.registrations.clear();
@@ -289,6 +294,7 @@ void fern_sim_clear_records(void) {
   h.console.clear();
   h.calls.clear();
   h.stale_handles = 0;
+  h.peak_extra_types.clear();
   h.commands.clear();
 }
 

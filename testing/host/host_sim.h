@@ -122,8 +122,11 @@ int fern_sim_call_count(const char* function_name);
 // How often a host function was handed a handle (item or track) that is not null and names no
 // live object, such as one of a deleted item: a real host would crash there.
 int fern_sim_stale_handle_count(void);
-// Forgets the records (registrations, dialogs, console, call counts, stale handles); the
-// registry and the model stay.
+// The extra-data type the library asked for in each GetMediaItemTake_Peaks call, in call order;
+// -1 past the last call.
+int fern_sim_peak_request_extra_type(int index);
+// Forgets the records (registrations, dialogs, console, call counts, stale handles, peak
+// requests); the registry and the model stay.
 void fern_sim_clear_records(void);
 
 // ---- project tabs and rendering ----------------------------------------------------------

@@ -88,20 +88,11 @@ Track* Host::track_arg(const void* p) {
   return t;
 }
 
-bool Host::is_track(const void* p) const {
-  const Track* t = track_anywhere(p);
-  return t != nullptr && t->project == current;
-}
+bool Host::is_track(const void* p) const { return track_anywhere(p) != nullptr; }
 
-bool Host::is_item(const void* p) const {
-  const Item* i = item_anywhere(p);
-  return i != nullptr && i->track->project == current;
-}
+bool Host::is_item(const void* p) const { return item_anywhere(p) != nullptr; }
 
-bool Host::is_take(const void* p) const {
-  const Take* t = take_anywhere(p);
-  return t != nullptr && t->item->track->project == current;
-}
+bool Host::is_take(const void* p) const { return take_anywhere(p) != nullptr; }
 
 bool Host::is_source(const void* p) const { return sources.count(static_cast<const PCM_source*>(p)) != 0; }
 
@@ -184,6 +175,7 @@ void Host::reset() {
   console.clear();
   calls.clear();
   stale_handles = 0;
+  peak_extra_types.clear();
   commands.clear();
   render_hook = nullptr;
   render_hook_context = nullptr;

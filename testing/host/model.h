@@ -80,6 +80,7 @@ struct Host {
   std::vector<std::string> console;
   std::unordered_map<std::string, int> calls;  // host function name -> number of calls
   int stale_handles = 0;  // host calls handed a handle of no live item or track
+  std::vector<int> peak_extra_types;  // want_extra_type of every GetMediaItemTake_Peaks call
 
   // Actions and rendering (render.cpp): every Main_OnCommand command id with its count, and
   // the test's function called after each render has written its files.
@@ -114,8 +115,9 @@ struct Host {
 
   Project* project_or_current(ReaProject* p);  // null: the current tab; unknown: null
   bool is_project(const void* p) const;
+  // Live objects of any open project (see ASSUMPTIONS.md).
   bool is_track(const void* p) const;
-  bool is_item(const void* p) const;  // in the current project only (see ASSUMPTIONS.md)
+  bool is_item(const void* p) const;
   bool is_take(const void* p) const;
   bool is_source(const void* p) const;
   Item* item_anywhere(const void* p) const;  // the item in any open project, or null

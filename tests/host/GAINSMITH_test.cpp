@@ -149,7 +149,9 @@ TEST_F(Gainsmith, QuietItemsAndMeasurementsDecideWhetherTheVolumeChanges) {
     MediaItem* item = add_tone_item("quiet.wav", 10.0, c.seconds);
     fern_sim_set_take_value(GetActiveTake(item), "D_VOL", c.take_gain);
     fern_sim_set_item_value(item, "D_VOL", qv_utility::to_reaper_volume(c.item_dB));
+    fern_sim_clear_records();
     EXPECT_EQ(set(item, c.type), 0);
+    EXPECT_EQ(fern_sim_call_count("SetMediaItemInfo_Value"), 1);  // written, changed or not
     if (c.changed) {
       EXPECT_NEAR(c.measure(item), kTarget, 0.05);
     } else {
@@ -163,6 +165,53 @@ TEST_F(Gainsmith, AMeasurementWithoutAValueFailsWith1InsteadOfAnInfiniteGain) {
   EXPECT_EQ(set(short_item, gs::MomentaryMax), 1);
   EXPECT_EQ(code(), qv_error::Unexpected);
   EXPECT_EQ(fern_sim_get_item_value(short_item, "D_VOL"), 1.0);
+}
+
+TEST_F(Gainsmith, TheMeasurementCountsRoundedUpToTwoDecimals) {
+  auto momentary = [&] { return momentary_max(take_); };
+  auto rms = [&] { return average_rms(item_); };
+  auto peak = [&] { return max_peak(item_); };
+  const struct {
+    int type;
+    std::function<double()> measure;
+  } cases[] = {{0, momentary}, {1, momentary}, {2, rms}, {3, peak}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    fern_sim_set_item_value(item_, "D_VOL", 1.0);  // 0 dB
+    const double measured = c.measure();
+    const double rounded = qv_utility::round_up(measured, 2);
+    ASSERT_GT(rounded - measured, 1e-4);  // the rounding must show in the gain
+    EXPECT_EQ(set(item_, c.type), 0);
+    EXPECT_EQ(fern_sim_get_item_value(item_, "D_VOL"), qv_utility::to_reaper_volume(kTarget - rounded));
+  }
+}
+
+TEST_F(Gainsmith, AVolumeThatIsNotFiniteFailsWith1AndIsNeverWritten) {
+  const double nan = std::nan("");
+  const struct {
+    const char* name;
+    int type;
+    double loudness;
+    double additional;
+    double gain;  // the item's D_VOL before the call
+  } cases[] = {
+      {"an infinite table loudness", gs::TableOnly, HUGE_VAL, 0.0, 1.0},
+      {"an additional volume without a value, table only", gs::TableOnly, kTarget, nan, 1.0},
+      {"an additional volume without a value, measured", gs::AverageRms, kTarget, nan, 1.0},
+      // A polarity-flipped item has no volume in decibels.
+      {"a negative gain, momentary maximum", gs::MomentaryMax, kTarget, 0.0, -0.5},
+      {"a negative gain, average RMS", gs::AverageRms, kTarget, 0.0, -0.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    table_ = table_of({{"", c.loudness}});
+    fern_sim_set_item_value(item_, "D_VOL", c.gain);
+    fern_sim_clear_records();
+    EXPECT_EQ(set(item_, c.type, c.additional), 1);
+    EXPECT_EQ(code(), qv_error::Unexpected);
+    EXPECT_EQ(fern_sim_get_item_value(item_, "D_VOL"), c.gain);
+    EXPECT_EQ(fern_sim_call_count("SetMediaItemInfo_Value"), 0);
+  }
 }
 
 TEST_F(Gainsmith, AnItemWithSeveralTakesIsMeasuredOnItsSecondTake) {

@@ -38,18 +38,25 @@ TEST_F(Cursor, ReadsThePlayPositionOnlyWhileTheTransportRuns) {
 
 TEST_F(Cursor, SecondsFromTheStartOrTheEnd) {
   project_ending_at(10.0);
+  // While the transport runs, the end counts from where it plays: a recording (state 5) stays
+  // at 4 s whatever the cursor does, and is what the position reads.
   const struct {
     int fromEnd;
     double seconds;
+    int state;
     double cursor;
-  } cases[] = {{0, 12.5, 12.5}, {1, 2.0, 12.0}, {2, 2.0, 12.0}, {-1, 0.5, 10.5}};
+    double position;
+  } cases[] = {{0, 12.5, 0, 12.5, 12.5}, {1, 2.0, 0, 12.0, 12.0}, {2, 2.0, 0, 12.0, 12.0},
+               {-1, 0.5, 0, 10.5, 10.5}, {1, 2.0, 5, 6.0, 4.0}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.fromEnd);
+    SCOPED_TRACE(testing::Message() << c.fromEnd << ", state " << c.state);
+    fern_sim_set_play_state(c.state);
+    fern_sim_set_play_position(nullptr, 4.0);
     fern_sim_set_edit_cursor(nullptr, 3.0);
     double position = -1.0;
     EXPECT_TRUE(SetPlayCursorPosition(nullptr, c.fromEnd, c.seconds, &position));
     EXPECT_DOUBLE_EQ(fern_sim_get_edit_cursor(nullptr), c.cursor);
-    EXPECT_DOUBLE_EQ(position, c.cursor);
+    EXPECT_DOUBLE_EQ(position, c.position);
   }
 }
 
@@ -93,23 +100,37 @@ TEST_F(Cursor, FramesFromTheEndReportTheTargetCutTowardZero) {
     int frames;
     double cursor;
     int reported;
+    int state = 0;  // a recording (5) plays on at 4 s: the base, not the end
   } cases[] = {
       {0.0, 30.0, 10, 10.0 / 30.0, 9},  // 30 * (0.333.. * 10000) * 0.0001 is a hair below 10
       {0.0, 30.0, 5, 5.0 / 30.0, 4},
       {0.0, 30.0, 20, 20.0 / 30.0, 19},
       {10.0, 30.0, 15, 10.5, 315},
       {4.0, 25.0, 25, 5.0, 125},
+      {10.0, 30.0, 15, 4.5, 135, 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.frames);
     fern_sim_reset();
     project_ending_at(c.end);
     fern_sim_set_frame_rate(nullptr, c.fps, 0);
+    fern_sim_set_play_state(c.state);
+    fern_sim_set_play_position(nullptr, 4.0);
     int reported = -99;
     EXPECT_TRUE(SetPlayCursorPositionFrame(nullptr, 1, c.frames, &reported));
     EXPECT_DOUBLE_EQ(fern_sim_get_edit_cursor(nullptr), c.cursor);
     EXPECT_EQ(reported, c.reported);
   }
+}
+
+TEST_F(Cursor, FramesCountAtTheGivenProjectsRate) {
+  void* other = fern_sim_add_project(nullptr);  // open, not current
+  fern_sim_set_frame_rate(other, 25.0, 0);
+  fern_sim_set_frame_rate(nullptr, 30.0, 0);
+  int reported = -99;
+  EXPECT_TRUE(SetPlayCursorPositionFrame(static_cast<ReaProject*>(other), 0, 45, &reported));
+  EXPECT_DOUBLE_EQ(fern_sim_get_edit_cursor(other), 1.8);
+  EXPECT_EQ(fern_sim_get_edit_cursor(nullptr), 0.0);
 }
 
 TEST_F(Cursor, FramesWithoutAUsableFrameRateLeaveTheCursor) {

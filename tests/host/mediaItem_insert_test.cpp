@@ -140,6 +140,34 @@ TEST_F(Insertion, ATrackThatIsNotThereInsertsNothing) {
   EXPECT_EQ(fern_sim_call_count("InsertMedia"), 0);
 }
 
+TEST_F(Insertion, FramesWithoutAUsableFrameRateInsertNothingAndFailWith1) {
+  const std::string path = tone("a.wav");
+  fern_sim_set_track_selected(tracks_[1], 1);
+  fern_sim_set_edit_cursor(nullptr, 4.0);
+  fern_sim_set_frame_rate(nullptr, 0.0, 0);
+  fern_sim_clear_records();
+  const struct {
+    const char* what;
+    std::function<bool()> insertsNothing;
+  } cases[] = {
+      {"track", [&] { return InsertMediaTrackItemFrame(as_track(tracks_[2]), path.c_str(), 0, 45) == nullptr; }},
+      {"track index, from the end", [&] { return InsertMediaTrackIdFrame(nullptr, 2, path.c_str(), 1, 30) == nullptr; }},
+      {"selected track", [&] { return InsertMediaSelectedTrackIdFrame(nullptr, 0, path.c_str(), 0, 60) == nullptr; }},
+      {"list", [&] { return InsertMediaItems(as_track(tracks_[2]), {path, path}, 30.0, 2.0, 1).empty(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bridge_IF::set_errorCode(99);
+    EXPECT_TRUE(c.insertsNothing());
+    EXPECT_EQ(stored_code(), 1);
+  }
+  EXPECT_EQ(fern_sim_call_count("InsertMedia"), 0);
+  EXPECT_EQ(fern_sim_call_count("SetOnlyTrackSelected"), 0);
+  EXPECT_EQ(fern_sim_count_items(nullptr), 1);
+  EXPECT_EQ(fern_sim_get_edit_cursor(nullptr), 4.0);
+  EXPECT_TRUE(fern_sim_track_selected(tracks_[1]));
+}
+
 TEST_F(Insertion, OutItemGoesToTheCurrentTrackAtTheCurrentCursor) {
   fern_sim_set_track_selected(tracks_[1], 1);  // the host's current track
   fern_sim_set_edit_cursor(nullptr, 4.0);

@@ -63,10 +63,11 @@ TEST_F(Locators, ProjectsOtherThanTheCurrentOneAreSearchedAsGiven) {
   void* other = fern_sim_add_project(nullptr);
   item_with_take(fern_sim_add_track(other), 0.0, 9.0);
   double length = 0;
-  // The item is found in the other project, then refused: the host checks handles of the
-  // current project only.
-  EXPECT_FALSE(GetMediaLength(static_cast<ReaProject*>(other), 0, &length));
-  EXPECT_EQ(stored_code(), 11);
+  // The item is found in the other project, not the current one, and answers there.
+  EXPECT_TRUE(GetMediaLength(static_cast<ReaProject*>(other), 0, &length));
+  EXPECT_EQ(length, 9.0);
+  EXPECT_TRUE(GetMediaLength(nullptr, 0, &length));
+  EXPECT_EQ(length, 1.0);
   fern_sim_set_current_project(other);
   EXPECT_TRUE(GetMediaLength(nullptr, 0, &length));
   EXPECT_EQ(length, 9.0);

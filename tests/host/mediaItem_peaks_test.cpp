@@ -88,6 +88,7 @@ TEST_F(PeakLists, ASecondOfToneGivesAThousandEntries) {
   }
   EXPECT_EQ(list.back()->Time->value, 0.999);
   EXPECT_EQ(fern_sim_call_count("GetMediaItemTake_Peaks"), 1);  // one request for all of them
+  EXPECT_EQ(fern_sim_peak_request_extra_type(0), 115);  // with the host's extra block
 }
 
 TEST_F(PeakLists, OneEntryPerMillisecondWithHalvesRoundedUp) {

@@ -276,6 +276,19 @@ TEST_F(ItemProperties, FramesFromSecondsScaleInTheHostsOrderAndCutTowardZero) {
   EXPECT_EQ(GetMediaItemEndTimeFrame(item()), 37);
 }
 
+TEST_F(ItemProperties, FramesAreReadAtTheItemsProjectRateAndSetAtTheCurrentOne) {
+  void* other = fern_sim_add_project(nullptr);  // open, not current
+  fern_sim_set_frame_rate(other, 25, 0);
+  fern_sim_set_frame_rate(nullptr, 30, 0);
+  MediaItem* far = as_item(item_with_take(fern_sim_add_track(other), 1.5, 0.5));
+  int frames = -1;
+  EXPECT_TRUE(GetMediaItemStartTimeFrame(far, &frames));
+  EXPECT_EQ(frames, 37);
+  EXPECT_EQ(GetMediaItemEndTimeFrame(far), 50);
+  EXPECT_TRUE(SetMediaItemStartTimeFrame(far, 30.0));
+  EXPECT_EQ(fern_sim_get_item_value(far, "D_POSITION"), 1.0);
+}
+
 TEST_F(ItemProperties, EndFrameFailsWithZeroAndItsCode) {
   Bridge_IF::set_errorCode(38);
   EXPECT_EQ(GetMediaItemEndTimeFrame(nullptr), 0);

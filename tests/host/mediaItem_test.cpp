@@ -84,9 +84,10 @@ TEST_F(MediaItemName, RejectsItemsTheHostDoesNotKnowWithCode11AndLeavesTheBuffer
   void* other_project = fern_sim_add_project(nullptr);
   void* elsewhere = fern_sim_add_item(fern_sim_add_track(other_project), 0.0, 1.0);
   fern_sim_add_take(elsewhere, "far.wav", nullptr);
+  EXPECT_EQ(name_of(static_cast<MediaItem*>(elsewhere)), "far");  // alive in another tab: known
   void* deleted = fern_sim_add_item(track_, 5.0, 1.0);
   ASSERT_TRUE(DeleteTrackMediaItem(static_cast<MediaTrack*>(track_), static_cast<MediaItem*>(deleted)));
-  for (void* item : {static_cast<void*>(nullptr), elsewhere, deleted, take_}) {
+  for (void* item : {static_cast<void*>(nullptr), deleted, take_}) {
     char buffer[4] = {'#', '#', '#', '#'};
     EXPECT_FALSE(qv_api::mediaItem::GetMediaItemName(static_cast<MediaItem*>(item), buffer, 4));
     EXPECT_EQ(Bridge_IF::last_errorCode(), 11);

@@ -77,6 +77,19 @@ TEST_F(ItemTransfer, MoveFailuresLeaveTheItemWhereItWas) {
 // The single item on a track.
 void* only_item(void* track) { return GetTrackMediaItem(static_cast<MediaTrack*>(track), 0); }
 
+TEST_F(ItemTransfer, TargetTrackIndicesCountTheTracksOfTheItemsOwnProject) {
+  void* other = fern_sim_add_project(nullptr);  // open, not current
+  void* first = fern_sim_add_track(other);
+  void* second = fern_sim_add_track(other);
+  MediaItem* far = as_item(item_with_take(first, 0.0, 1.0, "far.wav"));
+  EXPECT_TRUE(SetMediaItemActiveTakeCopy(far, 1, 3.0));
+  EXPECT_EQ(fern_sim_count_track_items(second), 1);
+  EXPECT_TRUE(SetMediaItemMoveToTrack(far, 1));
+  EXPECT_EQ(fern_sim_count_track_items(second), 2);
+  EXPECT_EQ(fern_sim_count_track_items(first), 0);
+  EXPECT_EQ(fern_sim_count_track_items(to_), 0);  // the current project's track 1 is not it
+}
+
 TEST_F(ItemTransfer, CopyCarriesTheItemAndItsActiveTakeWithADuplicateSource) {
   const struct {
     const char* key;

@@ -1,6 +1,8 @@
 #include "host/path.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +67,9 @@ TEST_F(PathHelpers, PathInfoOfAnExistingFileAndOfAMissingPath) {
 TEST_F(PathHelpers, FileListMatchesTheExtensionRegardlessOfCaseAtAllDepths) {
   for (const char* name : {"a.wav", "b.Wav", "sub/c.WAV", "sub/deeper/d.wav", "e.txt", ".wav", "f.wav.txt"}) write(name, "");
   fs::create_directory(at("x.wav"));  // a folder counts like a file
+  fern_test::TempDir elsewhere;  // behind a link, which is not followed into
+  std::ofstream(elsewhere / "linked.wav");
+  fs::create_directory_symlink(elsewhere.path(), at("sub/link"));
   std::string dir = dir_.path();
   std::string extension = "WAV";
   std::vector<std::string> out = {"kept"};
@@ -88,22 +93,71 @@ TEST_F(PathHelpers, FileListOfAFileOrAMissingPathThrows31) {
   }
 }
 
+TEST_F(PathHelpers, FileListKeepsWhatItFoundBeforeAFolderThatCannotBeOpened) {
+  // A chain of folders, each holding matching files and the next folder. The walk keeps one
+  // folder open per level, and the process may open only a few more descriptors, so a deep
+  // folder cannot be opened (permissions would not stop a test that runs as root; the limit does).
+  constexpr int kOpenable = 4;  // levels 0 to 3 open, level 4 does not
+  std::vector<std::string> expected = {"kept"};
+  std::string level = dir_.path();
+  for (int k = 0; k <= kOpenable; ++k) {
+    fs::create_directory(level + "/next");
+    for (const char* name : {"a.wav", "b.wav", "c.wav"}) std::ofstream(level + "/" + name);
+    // What the walk finds at a level it opens: the files listed before the folder it goes into.
+    for (const fs::directory_entry& e : fs::directory_iterator(level)) {
+      if (k == kOpenable || e.path().filename() == "next") break;
+      expected.push_back(e.path().string());
+    }
+    level += "/next";
+  }
+  ASSERT_GT(expected.size(), 1u);  // something must come before the failure
+  // The lowest free descriptor numbers: below a limit just above them, nothing else is free.
+  int free_fds[kOpenable];
+  for (int& fd : free_fds) fd = ::open("/dev/null", O_RDONLY);
+  const int limit = *std::max_element(std::begin(free_fds), std::end(free_fds)) + 1;
+  for (int fd : free_fds) ::close(fd);
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+  rlimit lowered = before;
+  lowered.rlim_cur = static_cast<rlim_t>(limit);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+  std::string dir = dir_.path();
+  std::string extension = "wav";
+  std::vector<std::string> out = {"kept"};
+  int code = 0;
+  try {
+    path::GetFilePathList(dir, extension, out);
+  } catch (const qv_error::CommonExeption& e) {
+    code = e.code;
+  }
+  ::setrlimit(RLIMIT_NOFILE, &before);
+  EXPECT_EQ(code, qv_error::Unexpected);
+  EXPECT_EQ(last_code(), qv_error::Unexpected);
+  EXPECT_EQ(out, expected);
+}
+
 TEST_F(PathHelpers, NewFolderJoinsBaseAndNameWithTheChosenStamp) {
   struct Case {
     std::string base;
     std::string name;
     int mode;
-    std::string expected;  // a pattern; STAMP stands for the stamp of the mode
+    std::string expected;  // a pattern of the folder's path
+    std::string stamped;   // a pattern of the folder's name as stamped
   } cases[] = {
-      {at("out"), "take", 0, at("out/take")},
-      {at("out") + "/", "take", 9, at("out/take")},
-      {"/ignored", at("absolute"), 0, at("absolute")},
-      {at("out"), "take", 1, at("out/take_") + "\\d{4}_\\d{4}"},
-      {at("out"), "take", 2, at("out/take_") + "\\d{4}_\\d{6}"},
-      {at("out"), "take", 3, at("out/take_") + "\\d{8}_\\d{6}"},
+      {at("out"), "take", 0, at("out/take"), "take"},
+      {at("out") + "/", "take", 9, at("out/take"), "take"},
+      {"/ignored", at("absolute"), 0, at("absolute"), at("absolute")},
+      {at("out"), "take", 1, at("out/take_") + "\\d{4}_\\d{4}", "take_\\d{4}_\\d{4}"},
+      {at("out"), "take", 2, at("out/take_") + "\\d{4}_\\d{6}", "take_\\d{4}_\\d{6}"},
+      {at("out"), "take", 3, at("out/take_") + "\\d{8}_\\d{6}", "take_\\d{8}_\\d{6}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
+    std::string folderPath;
+    std::string folderName;
+    path::SetFolderFolder_Common(c.base, c.name.c_str(), c.mode, folderPath, folderName);
+    EXPECT_TRUE(std::regex_match(folderPath, std::regex(c.expected))) << folderPath;
+    EXPECT_TRUE(std::regex_match(folderName, std::regex(c.stamped))) << folderName;
     char buffer[512] = "#";
     const std::time_t before = std::time(nullptr);
     ASSERT_TRUE(path::SetPathFolder(c.base.c_str(), c.name.c_str(), c.mode, buffer, sizeof buffer));
@@ -195,6 +249,7 @@ TEST_F(PathHelpers, WriteCreatesTheFolderAndReportsEachFailure) {
   EXPECT_EQ(read(at("new/deeper/a.txt")), "x");
 
   fs::create_directory(at("folder"));
+  write("plain", "");
   struct Case {
     const char* name;
     std::string dir;
@@ -205,6 +260,7 @@ TEST_F(PathHelpers, WriteCreatesTheFolderAndReportsEachFailure) {
   } cases[] = {
       {"unknown mode", at("made"), "a.txt", "x", 5, qv_error::OutOfRange},
       {"target is a folder", dir_.path(), "folder", "x", 0, qv_error::FileOpenFailed},
+      {"folder is a file", at("plain"), "a.txt", "x", 0, qv_error::FileOpenFailed},
       // The device takes the open but refuses the bytes: no success.
       {"refused write", "/dev", "full", "x", 0, qv_error::Unexpected},
       {"no text", at("made"), "b.txt", nullptr, 0, qv_error::Unexpected},

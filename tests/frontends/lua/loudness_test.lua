@@ -93,4 +93,13 @@ check.cases("QV_GAINSMITH_SetVolumeForMediaItem", {
   {"with an empty loudness table", {grass, {}, 4, 0}, check.NOTHING, 27},
 })
 
+-- An infinite loudness would give an infinite gain: the call fails and the item keeps its gain.
+local grass_gain = host_sim.get_item_value(grass, "D_VOL")
+check.cases("QV_GAINSMITH_SetVolumeForMediaItem", {
+  {"with an infinite loudness", {grass, {{Name = "", Loudness = math.huge}}, 4, 0}, function(r)
+     check.results(r, check.NOTHING)
+     check.eq(host_sim.get_item_value(grass, "D_VOL"), grass_gain, "gain")
+   end, 1},
+})
+
 check.finish()

@@ -89,7 +89,7 @@ TEST_F(HostSim, ProjectArgumentsMeanTheCurrentTabWhenNull) {
   EXPECT_EQ(GetMediaItem(nullptr, 0), item(there));
 }
 
-TEST_F(HostSim, ValidatePtrKnowsLiveObjectsOfTheCurrentProjectByType) {
+TEST_F(HostSim, ValidatePtrKnowsLiveObjectsOfEveryOpenProjectByType) {
   void* t = fern_sim_add_track(nullptr);
   void* i = fern_sim_add_item(t, 0.0, 1.0);
   void* k = fern_sim_add_take(i, "a.wav", nullptr);
@@ -101,7 +101,8 @@ TEST_F(HostSim, ValidatePtrKnowsLiveObjectsOfTheCurrentProjectByType) {
   EXPECT_FALSE(ValidatePtr(i, "MediaTrack*"));
   EXPECT_FALSE(ValidatePtr(k, "MediaItem*"));
   EXPECT_FALSE(ValidatePtr(nullptr, "MediaItem*"));
-  EXPECT_FALSE(ValidatePtr(elsewhere, "MediaItem*"));
+  EXPECT_TRUE(ValidatePtr(elsewhere, "MediaItem*"));  // alive in a tab that is not current
+  EXPECT_FALSE(ValidatePtr(elsewhere, "MediaTrack*"));
   ASSERT_TRUE(DeleteTrackMediaItem(track(t), item(i)));
   EXPECT_FALSE(ValidatePtr(i, "MediaItem*"));
   EXPECT_FALSE(ValidatePtr(k, "MediaItem_Take*"));
@@ -310,6 +311,13 @@ TEST_F(HostSim, TakePeaksComeFromTheSamplesTheTakePlays) {
   // Sources without audio have no peaks.
   auto* empty = static_cast<MediaItem_Take*>(fern_sim_add_take(i, "midi", fern_sim_fileless_source("MIDI", 1, 1000, 1)));
   EXPECT_EQ(GetMediaItemTake_Peaks(empty, 1000.0, 2.0, 1, 6, 0, buf.data()), 0);
+  // Each request's extra type is recorded, in call order.
+  EXPECT_EQ(fern_sim_peak_request_extra_type(0), 115);
+  EXPECT_EQ(fern_sim_peak_request_extra_type(1), 0);
+  EXPECT_EQ(fern_sim_peak_request_extra_type(2), 0);
+  EXPECT_EQ(fern_sim_peak_request_extra_type(3), -1);
+  fern_sim_clear_records();
+  EXPECT_EQ(fern_sim_peak_request_extra_type(0), -1);
 }
 
 TEST_F(HostSim, CursorsPlayStateAndFrameRate) {
