@@ -41,7 +41,7 @@ TEST(AkJsonText, TextThatIsNotUtf8AnywhereRefusesTheWholeTree) {
       "\xF4\x90\x80\x80",  // beyond U+10FFFF
       "ok\xC3",       "ok\xE3", "ok\xF0", "ok\xE3\x81", "ok\xF0\x9F\x8E"};
   for (const char* text : bad) {
-    const std::string heap = std::string(40, 'x') + text;  // its own allocation: a read past it shows
+    const std::string heap = std::string(40, 'x') + text;  // on the heap, where a read past its end shows
     const AkJson trees[] = {
         AkJson(AkJson::Map{{"a", AkJson(AkVariant("ok"))}, {"b", AkJson(AkVariant(heap))}}),
         AkJson(AkJson::Map{{heap, AkJson(AkVariant("ok"))}}),
