@@ -4,10 +4,13 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "sdk/waapi/AkJsonTextDetail.h"
@@ -18,8 +21,25 @@ namespace detail {
 
 namespace {
 // rapidjson measures texts in 32-bit sizes: a longer text would go out cut short.
-bool Fits(const std::string& text) { return text.size() <= std::numeric_limits<rapidjson::SizeType>::max(); }
+bool Fits(size_t length) { return length <= std::numeric_limits<rapidjson::SizeType>::max(); }
+
+// rapidjson's validating writer reads every continuation byte a lead byte announces before it
+// judges them, past the end of the text when its last character is cut short. Such a text is
+// no UTF-8 anyway; it is refused here, so the writer never reads beyond a text.
+bool LastCharacterWhole(const char* text, size_t length) {
+  for (size_t i = length > 3 ? length - 3 : 0; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const size_t announced = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (i + announced >= length) return false;
+  }
+  return true;
+}
 }  // namespace
+
+bool WriteText(JsonWriter& w, const char* text, size_t length) {
+  return Fits(length) && LastCharacterWhole(text, length) &&
+         w.String(text, static_cast<rapidjson::SizeType>(length));
+}
 
 bool WriteNode(const AkJson& node, JsonWriter& w) {
   switch (node.GetType()) {
@@ -28,8 +48,8 @@ bool WriteNode(const AkJson& node, JsonWriter& w) {
     case AkJson::Type::Map: {
       if (!w.StartObject()) return false;
       for (const auto& member : node.GetMap()) {
-        if (!Fits(member.first)) return false;
-        if (!w.Key(member.first.data(), static_cast<rapidjson::SizeType>(member.first.size()))) return false;
+        // rapidjson's writer writes a key exactly as it writes a string.
+        if (!WriteText(w, member.first.data(), member.first.size())) return false;
         if (!WriteNode(member.second, w)) return false;
       }
       return w.EndObject();
@@ -72,16 +92,76 @@ bool WriteNode(const AkJson& node, JsonWriter& w) {
       return w.Bool(v.GetBoolean());
     case T::String: {
       const std::string& s = v.GetString();
-      if (!Fits(s)) return false;
-      return w.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
+      return WriteText(w, s.data(), s.size());
     }
     case T::Guid: {
       const std::string& s = v.GetGuidText();
-      if (!Fits(s)) return false;
-      return w.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
+      return WriteText(w, s.data(), s.size());
     }
   }
   return false;
+}
+
+namespace {
+// For a real that from_chars found out of range: whether it is too large for a double rather
+// than too small. Out of range, a number is either beyond 1.7e308 or below 2.5e-324, so the
+// place of its first significant digit (plus the written exponent) tells them apart.
+bool TooLarge(const char* p, const char* end) {
+  if (p != end && *p == '-') ++p;
+  const char* const e = std::find_if(p, end, [](char c) { return c == 'e' || c == 'E'; });
+  const char* const point = std::find(p, e, '.');
+  const char* const first = std::find_if(p, e, [](char c) { return c >= '1' && c <= '9'; });
+  // The power of ten of the first significant digit, before the exponent.
+  const int64_t place = first < point ? point - first - 1 : point - first;
+  int64_t exponent = 0;
+  bool below = false;
+  if (e != end) {
+    p = e + 1;
+    if (p != end && (*p == '+' || *p == '-')) below = *p++ == '-';
+    // Saturated well beyond any digit count a message can hold.
+    for (; p != end; ++p) exponent = std::min<int64_t>(exponent * 10 + (*p - '0'), int64_t{1} << 40);
+  }
+  return place + (below ? -exponent : exponent) >= 0;
+}
+}  // namespace
+
+bool ReadNumber(const char* text, size_t length, Number& out) {
+  const char* const end = text + length;
+  const bool negative = length != 0 && *text == '-';
+  if (std::none_of(text, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; })) {
+    // An integer takes the kind rapidjson itself gives it; one beyond 64 bits is a real.
+    if (negative) {
+      int64_t value = 0;
+      const auto read = std::from_chars(text, end, value);
+      if (read.ec == std::errc() && read.ptr == end) {
+        out.kind = value >= std::numeric_limits<int32_t>::min() ? Number::Kind::Int : Number::Kind::Int64;
+        out.i = value;
+        return true;
+      }
+    } else {
+      uint64_t value = 0;
+      const auto read = std::from_chars(text, end, value);
+      if (read.ec == std::errc() && read.ptr == end) {
+        out.kind = value <= std::numeric_limits<uint32_t>::max() ? Number::Kind::Uint : Number::Kind::Uint64;
+        out.u = value;
+        return true;
+      }
+    }
+  }
+  // from_chars rounds correctly and in no locale. Out of range it leaves the value untouched
+  // and reports the same error for both ends, so which end is decided from the text.
+  double value = 0.0;
+  const auto read = std::from_chars(text, end, value);
+  if (read.ptr != end) return false;
+  if (read.ec == std::errc::result_out_of_range) {
+    value = TooLarge(text, end) ? std::numeric_limits<double>::infinity() : 0.0;
+    if (negative) value = -value;
+  } else if (read.ec != std::errc()) {
+    return false;
+  }
+  out.kind = Number::Kind::Double;
+  out.d = value;
+  return true;
 }
 
 namespace {

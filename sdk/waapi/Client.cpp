@@ -500,8 +500,10 @@ bool Client::Call(const char* uri, const AkJson& args, const AkJson& options, Ak
   buffer.Clear();
   detail::JsonWriter w(buffer);
   static const AkJson emptyMap(AkJson::Type::Map);
+  const char* const procedure = uri != nullptr ? uri : "";
   bool written = w.StartArray() && w.Uint(kCall) && w.Uint64(id) &&
-                 detail::WriteNode(options.IsEmpty() ? emptyMap : options, w) && w.String(uri != nullptr ? uri : "") &&
+                 detail::WriteNode(options.IsEmpty() ? emptyMap : options, w) &&
+                 detail::WriteText(w, procedure, std::strlen(procedure)) &&
                  w.StartArray() && w.EndArray(0) && detail::WriteNode(args.IsEmpty() ? emptyMap : args, w) &&
                  w.EndArray();
   if (!written || !link->Write(buffer.GetString(), buffer.GetSize())) {

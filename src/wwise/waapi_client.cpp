@@ -1,5 +1,8 @@
 #include "wwise/waapi_client.h"
 
+#include <cstring>
+#include <string>
+
 #include "core/errors/qv_error.h"
 
 namespace qv_waapi_client {
@@ -9,7 +12,63 @@ int version_year = 0;
 
 namespace {
 constexpr int kDefaultConnectTimeoutMs = 5000;
+
+// Well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
+bool is_utf8(const char* text, size_t length) {
+  for (size_t i = 0; i < length;) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t follow;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the byte after the lead byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      follow = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      follow = 2;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      follow = 3;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (length - i <= follow) return false;
+    const unsigned char second = static_cast<unsigned char>(text[i + 1]);
+    if (second < low || second > high) return false;
+    for (size_t k = 2; k <= follow; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += follow + 1;
+  }
+  return true;
 }
+bool is_utf8(const std::string& text) { return is_utf8(text.data(), text.size()); }
+
+// Every text and key of a request tree. Request trees are the library's own, a few levels deep.
+bool texts_are_utf8(const AkJson& node) {
+  switch (node.GetType()) {
+    case AkJson::Type::Map:
+      for (const auto& member : node.GetMap()) {
+        if (!is_utf8(member.first) || !texts_are_utf8(member.second)) return false;
+      }
+      return true;
+    case AkJson::Type::Array:
+      for (const AkJson& item : node.GetArray()) {
+        if (!texts_are_utf8(item)) return false;
+      }
+      return true;
+    case AkJson::Type::Variant:
+      return is_utf8(node.GetVariant().GetString()) && is_utf8(node.GetVariant().GetGuidText());
+    case AkJson::Type::Empty:
+      break;
+  }
+  return true;
+}
+}  // namespace
 
 int connect_to_wwise(const char* address, int port, int timeoutMs) {
   disconect_wwise();
@@ -37,6 +96,12 @@ void disconect_wwise() {
 
 int call(const char* uri, AkJson& args, AkJson& options, AkJson& result) {
   if (!waapi_client || !waapi_client->IsConnected()) return qv_error::WwiseNotConnected;
+  // JSON text is UTF-8, and a request holding other bytes is no JSON: what a peer does with it
+  // is its own affair (a silent drop leaves the call waiting for ever), and the kit may send it
+  // as it stands. So such a request is refused here, like one WAAPI refuses, and never sent.
+  if ((uri != nullptr && !is_utf8(uri, std::strlen(uri))) || !texts_are_utf8(args) || !texts_are_utf8(options)) {
+    return qv_error::WaapiCallFailed;
+  }
   return waapi_client->Call(uri, args, options, result, -1) ? 0 : qv_error::WaapiCallFailed;
 }
 

@@ -29,8 +29,9 @@ int connect_to_wwise(const char* address, int port, int timeoutMs);
 // Disconnects and destroys the client, when there is one.
 void disconect_wwise();
 
-// 36 when there is no client or it is not connected (nothing sent); else the call, without a
-// time limit: 0 on a result, 37 on an error answer or a failed exchange.
+// 36 when there is no client or it is not connected (nothing sent); 37 when a text or key of
+// the request is not UTF-8 (nothing sent); else the call, without a time limit: 0 on a
+// result, 37 on an error answer or a failed exchange.
 int call(const char* uri, AkJson& args, AkJson& options, AkJson& result);
 // The same with empty options / given options; the result tree is returned, and 36 or 37 are
 // thrown as qv_error::CommonExeption.

@@ -6,10 +6,12 @@
 // selection.
 //
 // While it serves, each line on standard input is a command that sets the scene for scripts
-// and tests in other processes; the answer is one line, "ok" or "error: <reason>":
+// and tests in other processes; the answer is one line, "ok" (followed by a value for a
+// question) or "error: <reason>":
 //   project default|game|switch_state   load one of the built-in fixture projects
 //   select [ID-OR-PATH ...]             what the authoring application has selected
-//   reset                               back to the default project and no selection
+//   reset                               back to the default project, no selection, an empty log
+//   requests                            "ok N": the number of calls logged since the last reset
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +59,7 @@ std::string run_command(fern_test::FakeWaapiServer& server, const std::string& l
       server.reset();
       return "ok";
     }
+    if (command == "requests") return "ok " + std::to_string(server.request_count());
   } catch (const std::exception& e) {
     return std::string("error: ") + e.what();
   }

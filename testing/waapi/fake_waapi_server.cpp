@@ -163,9 +163,24 @@ struct FakeWaapiServer::State {
     write_raw(conn, bytes);
   }
 
+  // A message that is no WAMP message (not JSON, which includes text that is not UTF-8, or not
+  // of the form its code asks for) is a protocol violation: the session is aborted and the
+  // connection closed, so a caller never waits for an answer that cannot come.
+  int abort_session(mg_connection* conn) {
+    std::string bytes;
+    const std::string abort = R"([3,{"message":"the message could not be parsed"},"wamp.error.protocol_violation"])";
+    append_frame(bytes, kText, true, abort.data(), abort.size());
+    const char status[2] = {static_cast<char>(1002 >> 8), static_cast<char>(1002 & 0xFF)};  // protocol error
+    append_frame(bytes, kClose, true, status, 2);
+    write_raw(conn, bytes);
+    return 0;
+  }
+
   int on_message(mg_connection* conn, Connection& c, const char* text, size_t length) {
     nlohmann::json msg = nlohmann::json::parse(text, text + length, nullptr, false);
-    if (msg.is_discarded() || !msg.is_array() || msg.empty() || !msg[0].is_number_unsigned()) return 1;
+    if (msg.is_discarded() || !msg.is_array() || msg.empty() || !msg[0].is_number_unsigned()) {
+      return abort_session(conn);
+    }
     const unsigned code = msg[0].get<unsigned>();
     if (code == 1) {  // HELLO
       std::string realmWanted;
@@ -193,7 +208,7 @@ struct FakeWaapiServer::State {
     }
     if (code != 48 || !c.welcomed) return 1;
     // CALL: [48, request, options, procedure, args?, kwargs?]
-    if (msg.size() < 4 || !msg[1].is_number_unsigned() || !msg[3].is_string()) return 1;
+    if (msg.size() < 4 || !msg[1].is_number_unsigned() || !msg[3].is_string()) return abort_session(conn);
     const uint64_t request = msg[1].get<uint64_t>();
     WaapiRequest entry;
     entry.uri = msg[3].get<std::string>();

@@ -111,6 +111,8 @@ TEST_F(WwiseCreateTest, CreationFailuresOfTheCheckedForms) {
   } cases[] = {
       {"missing parent", [] {}, [] { return Wwise_CreateWorkUnit(kMissing, ""); }, 48, 0},
       {"quote in parent", [] {}, [] { return Wwise_CreateVirtualFolder("a\" or name = \"b", ""); }, 37, 0},
+      {"parent not UTF-8", [] {}, [] { return Wwise_CreateVirtualFolder("\xFF\xFE", ""); }, 37, 0},
+      {"name not UTF-8, refused unsent", [] {}, [] { return Wwise_CreateObject(kSteps, "X\xFF", "Sound"); }, 45, 0},
       {"existence check refused", [] { server().fail_uri(kGetUri); },
        [] { return Wwise_CreateActorMixer(kSteps, "X"); }, 37, 0},
       {"empty name sent unchanged", [] {}, [] { return Wwise_CreateObject(kSteps, "", "Sound"); }, 45, 1},

@@ -40,6 +40,22 @@ TEST_F(WwisePropertyTest, ReadsEachKindOfValue) {
   }
 }
 
+// Reals of a reply arrive correctly rounded: too small as 0, too large as infinity.
+TEST_F(WwisePropertyTest, RealsOfTheReplyArriveCorrectlyRounded) {
+  const struct {
+    const char* text;
+    double expected;
+  } cases[] = {{"6.0222224433344e-330", 0.0},
+               {"2.4703282292062328e-324", 4.9406564584124654e-324},
+               {"1.8e308", HUGE_VAL}};
+  for (const auto& c : cases) {
+    server().answer_with_text("ak.wwise.core.object.get", std::string("{\"return\":[{\"Volume\":") + c.text + "}]}");
+    varType value = 0;
+    EXPECT_EQ(Wwise_GetProperty(kHello, "Volume", value, ""), 0) << c.text;
+    EXPECT_EQ(value, varType(c.expected)) << c.text;
+  }
+}
+
 TEST_F(WwisePropertyTest, SendsTheObjectQueryAndTheLanguageOnlyWhenGiven) {
   varType value = 0;
   Wwise_GetProperty(kHello, "Volume", value, "");

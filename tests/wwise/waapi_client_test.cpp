@@ -116,6 +116,41 @@ TEST_F(WaapiClientTest, CallFormsReportNotConnectedAndCallFailures) {
   EXPECT_EQ(server().request_count(), 0u);
 }
 
+// JSON text is UTF-8: other bytes anywhere in a request fail the call with 37 before anything
+// is sent, and the connection serves on.
+TEST_F(WaapiClientTest, TextThatIsNotUtf8AnywhereInARequestFailsWith37AndSendsNothing) {
+  connect();
+  auto text = [](const char* t) { return AkJson(AkVariant(t)); };
+  auto map = [](AkJson::Map members) { return AkJson(std::move(members)); };
+  const AkJson none(AkJson::Type::Map);
+  const struct {
+    const char* where;
+    const char* uri;
+    AkJson args, options;
+  } cases[] = {
+      {"WAQL", "ak.wwise.core.object.get", map({{"waql", text("$ from object \"\xFF\xFE\"")}}), none},
+      {"a property value", "ak.wwise.core.object.setProperty",
+       map({{"object", text("\\")}, {"property", text("Comment")}, {"value", text("caf\xE9")}}), none},
+      {"a key", "ak.wwise.core.object.create",
+       map({{"parent", text("\\")}, {"type", text("Folder")}, {"name", text("x")}, {"@Comment\xFF", text("x")}}), none},
+      {"a nested text", "ak.wwise.core.object.create",
+       map({{"parent", text("\\")}, {"children", AkJson(AkJson::Array{map({{"name", text("\xED\xA0\x80")}})})}}),
+       none},
+      {"an option", "ak.wwise.core.object.get", root_query(),
+       map({{"return", AkJson(AkJson::Array{text("name"), text("\xC0\x80")})}})},
+      {"an option value", "ak.wwise.core.object.get", root_query(),
+       map({{"return", AkJson(AkJson::Array{text("name")})}, {"language", text("English\xF0")}})},
+      {"the procedure", "ak.wwise.core.getInfo\xFF", none, none},
+  };
+  for (const auto& c : cases) {
+    AkJson args = c.args, options = c.options, result;
+    EXPECT_EQ(qv_waapi_client::call(c.uri, args, options, result), 37) << c.where;
+  }
+  EXPECT_EQ(server().request_count(), 0u);
+  AkJson args = root_query(), options(AkJson::Type::Map), result;
+  EXPECT_EQ(qv_waapi_client::call("ak.wwise.core.object.get", args, options, result), 0);
+}
+
 TEST_F(WaapiClientTest, WaitingCallFailsWith37WhenConnectionIsLostOrClosedElsewhere) {
   connect();
   server().drop_connection_on("ak.wwise.core.object.get");

@@ -16,6 +16,15 @@ check.connect()
 
 local names = check.names
 
+-- JSON text is UTF-8: a text of other bytes is refused at once with 37, nothing is sent, and
+-- the connection serves on.
+check.cases("QV_Wwise_ExistsObject", {
+  {"of a text that is not UTF-8", {"\255\254"}, function(r)
+     check.results(r, check.FALSE)
+     check.eq(reaper.QV_Wwise_ExistsObject(HELLO), true, "the connection still serves")
+   end, 37},
+})
+
 -- An object table of a new object: its identifier, name and path.
 local function created(name)
   return function(r)

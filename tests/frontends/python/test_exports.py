@@ -119,11 +119,13 @@ class World:
             raise RuntimeError("cannot connect to the fake Wwise server")
 
     def command(self, line):
+        """Runs a server command; the value that follows "ok" in its answer ("" for none)."""
         self.server.stdin.write(line + "\n")
         self.server.stdin.flush()
         answer = self.server.stdout.readline().strip()
-        if answer != "ok":
+        if answer != "ok" and not answer.startswith("ok "):
             raise RuntimeError(line + ": " + answer)
+        return answer[3:]
 
     def close(self):
         self.lib.py_Excel_CloseFile(None)
@@ -974,6 +976,12 @@ class Edges(ExportTest):
         call = self.invoke("py_RenderToAudioFile", [None, b"{}"])
         self.assertEqual(call.json(0), [cell(os.path.join(self.scratch, "out", "mix.wav"))])
         self.assertEqual(call.json(1), [])
+
+    def test_a_text_that_is_not_utf8_is_refused_with_37_before_anything_is_sent(self):
+        call = self.invoke("py_Wwise_SetProperty", [b"\xff\xfe\xfd", b"Volume", js({"double": 0.5})])
+        self.assertEqual((call.result, self.code()), (1, 37))
+        self.assertEqual(self.world.command("requests"), "0")
+        self.assertIs(self.lib.py_Wwise_ExistsObject(HELLO), True)  # the connection serves on
 
     def test_exists_is_false_for_a_missing_object_with_the_code_cleared(self):
         call = self.invoke("py_Wwise_ExistsObject", [MISSING])

@@ -143,16 +143,32 @@ TEST_F(ClientTest, ErrorAnswersAndUnknownProceduresFailTheCall) {
   EXPECT_TRUE(c.Call("ak.wwise.core.object.get", waql("\"\\\""), AkJson(), r));
 }
 
+// NaN, infinity and text that is not UTF-8 (in a value, a key, an option or the procedure).
 TEST_F(ClientTest, ValueThatJsonCannotCarryFailsWithoutSendingAnything) {
   Client c;
   ASSERT_TRUE(connect(c));
-  for (double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
-    AkJson args(AkJson::Map{{"object", AkJson(AkVariant("\\"))}, {"value", AkJson(AkVariant(bad))}});
+  auto setting = [](AkVariant value) {
+    return AkJson(AkJson::Map{{"object", AkJson(AkVariant("\\"))}, {"value", AkJson(std::move(value))}});
+  };
+  const struct {
+    const char* uri;
+    AkJson args, options;
+  } cases[] = {
+      {"ak.wwise.core.object.setProperty", setting(AkVariant(std::nan(""))), AkJson()},
+      {"ak.wwise.core.object.setProperty", setting(AkVariant(std::numeric_limits<double>::infinity())), AkJson()},
+      {"ak.wwise.core.object.setProperty", setting(AkVariant("\xFF\xFE\xFD")), AkJson()},
+      {"ak.wwise.core.object.setProperty", AkJson(AkJson::Map{{"\xFF", AkJson(AkVariant("\\"))}}), AkJson()},
+      {"ak.wwise.core.object.get", waql("\"\\\""), returning({"name", "\xE3\x81"})},
+      {"ak.wwise.core.getInfo\xFF", AkJson(), AkJson()},
+  };
+  for (const auto& bad : cases) {
     AkJson r;
-    EXPECT_FALSE(c.Call("ak.wwise.core.object.setProperty", args, AkJson(), r));
+    EXPECT_FALSE(c.Call(bad.uri, bad.args, bad.options, r)) << &bad - cases;
   }
   EXPECT_EQ(server().request_count(), 0u);
   EXPECT_TRUE(c.IsConnected());
+  AkJson r;
+  EXPECT_TRUE(c.Call("ak.wwise.core.getInfo", AkJson(), AkJson(), r));
 }
 
 TEST_F(ClientTest, AnswersPingsAndReassemblesFragmentedReplies) {
@@ -336,6 +352,40 @@ TEST_F(ClientTest, RealsInRepliesArriveExactlyAsWritten) {
   const auto& got = r["r"].GetArray();
   ASSERT_EQ(got.size(), std::size(reals));
   for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].GetVariant().GetReal64(), reals[i]) << reals[i];
+}
+
+// Texts on which a full-precision rapidjson read crashes the receiving thread or makes up a
+// value: each arrives correctly rounded, in a reply and in a message nobody waits for alike.
+TEST_F(ClientTest, RealsRapidjsonMisreadsArriveCorrectlyRounded) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* text;
+    double expected;
+  } cases[] = {
+      {"1.1111111111111e-338", 0.0},
+      {"6.0222224433344e-338", 0.0},
+      {"0e300", 0.0},
+      {"6.0222224433344e-330", 0.0},
+      {"1.8e308", inf},
+      {"10000000000000000000000000000000000000000e308", inf},
+      {"50808e308", inf},
+  };
+  std::string reply = "{\"r\":[";
+  for (const auto& c : cases) reply += std::string(c.text) + (&c == std::end(cases) - 1 ? "]}" : ",");
+  server().answer_with_text("test.reals", reply);
+  Client c;
+  ASSERT_TRUE(connect(c));
+  server().push_message("[50,987654321,{},[]," + reply + "]");
+  AkJson r;
+  ASSERT_TRUE(c.Call("test.reals", AkJson(), AkJson(), r));
+  const auto& got = r["r"].GetArray();
+  ASSERT_EQ(got.size(), std::size(cases));
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].GetVariant().GetType(), Kind::Real64) << cases[i].text;
+    EXPECT_EQ(got[i].GetVariant().GetReal64(), cases[i].expected) << cases[i].text;
+  }
+  EXPECT_TRUE(c.IsConnected());
+  EXPECT_TRUE(c.Call("ak.wwise.core.getInfo", AkJson(), AkJson(), r));
 }
 
 // One thread's Disconnect waits for the old connection's receiving thread, still busy with
