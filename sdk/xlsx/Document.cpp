@@ -21,7 +21,6 @@ namespace detail {
 
 namespace {
 
-constexpr const char* NsMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr const char* NsRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 constexpr const char* NsPackageRel = "http://schemas.openxmlformats.org/package/2006/relationships";
 constexpr const char* RelWorksheet = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";

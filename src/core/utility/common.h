@@ -34,7 +34,12 @@ decltype(auto) format_arg(T&& v) {
 }  // namespace detail
 
 // printf-style formatting into a text of exactly the needed length (measured first,
-// then written with one allocation).
+// then written with one allocation). fmt is always one of the system's own fixed patterns,
+// never a caller's text, so clang's warning about a pattern without arguments does not apply.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wformat-security"
+#endif
 template <typename... Args>
 std::string format(const char* fmt, Args&&... args) {
   const int n = std::snprintf(nullptr, 0, fmt, detail::format_arg(std::forward<Args>(args))...);
@@ -44,6 +49,9 @@ std::string format(const char* fmt, Args&&... args) {
   out.resize(static_cast<size_t>(n));
   return out;
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 // ---- text -------------------------------------------------------------------------------
 
