@@ -1,10 +1,13 @@
 // State modifications read from work-unit files written under a temporary HOME, where the
 // Windows-style paths the server reports lead; the states matched with the fixture project's.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
+#include <set>
 
 #include <sys/stat.h>
 
@@ -449,6 +452,77 @@ TEST_F(StateFileTest, HostileFilesFailWith1AtOnce) {
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0) << c.name;
     EXPECT_EQ(stored_code(), 1) << c.name;
   }
+}
+
+// The distinct element names and attribute names of a document written as the fixtures are.
+std::pair<std::set<std::string>, std::set<std::string>> distinct_names(const std::string& text) {
+  const std::string body = text.substr(text.find("?>") + 2);  // the declaration holds no attributes
+  std::set<std::string> elements, attributes;
+  const std::regex element("<([A-Za-z_][A-Za-z0-9_.-]*)"), attribute("\\s([A-Za-z_][A-Za-z0-9_.-]*)=\"");
+  for (std::sregex_iterator m(body.begin(), body.end(), element), end; m != end; ++m) elements.insert((*m)[1]);
+  for (std::sregex_iterator m(body.begin(), body.end(), attribute), end; m != end; ++m) attributes.insert((*m)[1]);
+  return {elements, attributes};
+}
+
+// Names a work unit never uses, put inside the Voices actor-mixer: up to the bounds the file
+// reads as it did, one name beyond either bound and it fails with 1.
+TEST_F(StateFileTest, AWorkUnitOfMoreDistinctNamesThanTheBoundsFailsWith1) {
+  const std::string unit = default_work_unit_xml();
+  const auto [elements, attributes] = distinct_names(unit);
+  ASSERT_GT(elements.size(), 10u);
+  ASSERT_GT(attributes.size(), 5u);
+  // `newElements` more element names, then `newAttributes` more attribute names on one of them.
+  const auto with_names = [&](size_t newElements, size_t newAttributes) {
+    std::string inserted;
+    for (size_t i = 0; i < newElements; ++i) inserted += "<Extra" + std::to_string(i) + "/>";
+    for (size_t i = 0; i < newAttributes; i += 100) {
+      inserted += "<Extra0";
+      for (size_t j = i; j < std::min(newAttributes, i + 100); ++j) inserted += " extra" + std::to_string(j) + "=\"\"";
+      inserted += "/>";
+    }
+    std::string text = unit;
+    const std::string mark = "ShortID=\"1\">\n";
+    return text.insert(text.find(mark) + mark.size(), inserted);
+  };
+  const size_t elementRoom = qv_utility::xml::max_element_names - elements.size();
+  const size_t attributeRoom = qv_utility::xml::max_attribute_names - attributes.size();
+  const struct {
+    const char* name;
+    std::string text;
+    int code;
+  } cases[] = {
+      {"at both bounds", with_names(elementRoom, attributeRoom), 0},
+      {"one element name more", with_names(elementRoom + 1, 0), 1},
+      {"one attribute name more", with_names(1, attributeRoom + 1), 1},
+  };
+  const json expected = as_json(Wwise_GetStateModification(kVoices, {}, {}));
+  ASSERT_EQ(expected.size(), 2u);
+  for (const auto& c : cases) {
+    const std::string file = write("names.wwu", c.text);
+    Bridge_IF::set_errorCode(99);
+    json got;
+    const int thrown =
+        thrown_code([&] { got = as_json(Wwise_GetStateModificationFromFile(kVoices, file, {}, {})); });
+    EXPECT_EQ(thrown, c.code == 0 ? -1 : c.code) << c.name;  // -1: nothing thrown
+    EXPECT_EQ(stored_code(), c.code) << c.name;
+    if (c.code == 0) {
+      EXPECT_EQ(got, expected) << c.name;
+    }
+  }
+}
+
+// Values are not names: a plain work unit of 100,000 properties, every name and value
+// different, reads as before.
+TEST_F(StateFileTest, AWorkUnitOfManyDifferentValuesReads) {
+  std::string properties;
+  for (int i = 0; i < 100000; ++i) properties += property("P" + std::to_string(i), "Real64", std::to_string(i));
+  std::string text = default_work_unit_xml();
+  const std::string mark = "<PropertyList>\n";
+  const std::string file = write("values.wwu", text.insert(text.find(mark) + mark.size(), properties));
+  const json expected = as_json(Wwise_GetStateModification(kVoices, {}, {}));
+  Bridge_IF::set_errorCode(99);
+  EXPECT_EQ(as_json(Wwise_GetStateModificationFromFile(kVoices, file, {}, {})), expected);
+  EXPECT_EQ(stored_code(), 0);
 }
 
 // ---- writing state properties -----------------------------------------------------------

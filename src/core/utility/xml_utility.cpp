@@ -10,6 +10,10 @@
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include <deque>
+#include <string_view>
+#include <unordered_set>
+
 #include "core/utility/common.h"
 #include "sdk/host/reaper_api.h"
 
@@ -40,17 +44,46 @@ class NoExternalResolver : public XMLEntityResolver {
   }
 };
 
+// The distinct names met in one document, up to a bound. Each name is copied once, when first
+// met; a name met again is found through a view of the parser's own text, without copying.
+class NameSet {
+ public:
+  explicit NameSet(size_t bound) : bound_(bound) {}
+
+  // False when `name` is new and the set already holds `bound` names.
+  bool add(const XMLCh* name) {
+    const std::u16string_view view(name);
+    if (seen_.find(view) != seen_.end()) return true;
+    if (seen_.size() >= bound_) return false;
+    seen_.insert(names_.emplace_back(view));  // a deque never moves what it holds
+    return true;
+  }
+  void clear() {
+    seen_.clear();
+    names_.clear();
+  }
+
+ private:
+  size_t bound_;
+  std::deque<std::u16string> names_;
+  std::unordered_set<std::u16string_view> seen_;
+};
+
 // Reads only what a work unit can be, so that reading takes time and memory in proportion to
 // the file: no DOCTYPE (the only way to declare entities, whose nested expansion grows
-// exponentially), nesting no deeper than max_depth and no element with more than
-// max_attributes attributes (the DOM searches an element's attributes one by one, so each
-// further attribute costs as much as all before it). A document outside these bounds is
+// exponentially), nesting no deeper than max_depth, no element with more than max_attributes
+// attributes (the DOM searches an element's attributes one by one, so each further attribute
+// costs as much as all before it), and no more than max_element_names distinct element names
+// and max_attribute_names distinct attribute names (the parser and the DOM pool every name in
+// tables that grow slower to search with each new one). A document outside these bounds is
 // refused the way text that is not well-formed is: a SAXParseException out of parse(), before
 // the DOM has grown any further.
 class BoundedParser : public XercesDOMParser {
  public:
   void startDocument() override {
     depth_ = 0;
+    elementNames_.clear();
+    attributeNames_.clear();
     XercesDOMParser::startDocument();
   }
 
@@ -64,6 +97,13 @@ class BoundedParser : public XercesDOMParser {
                     const bool isRoot) override {
     if (attributeCount > max_attributes) refuse(u"an element has more attributes than a work unit has");
     if (depth_ >= max_depth) refuse(u"elements are nested deeper than in a work unit");
+    // Without namespaces, the full names are the names as written.
+    if (!elementNames_.add(decl.getFullName())) refuse(u"more distinct element names than a work unit has");
+    for (XMLSize_t i = 0; i < attributeCount; ++i) {
+      if (!attributeNames_.add(attributes.elementAt(i)->getQName())) {
+        refuse(u"more distinct attribute names than a work unit has");
+      }
+    }
     // Every element ends through endElement, an empty one from within the DOM builder's
     // startElement.
     ++depth_;
@@ -80,6 +120,8 @@ class BoundedParser : public XercesDOMParser {
   [[noreturn]] void refuse(const XMLCh* why) const { throw SAXParseException(why, *getScanner()->getLocator()); }
 
   size_t depth_ = 0;
+  NameSet elementNames_{max_element_names};
+  NameSet attributeNames_{max_attribute_names};
 };
 
 struct ReleaseSerializer {

@@ -34,6 +34,14 @@ inline constexpr size_t max_depth = 1000;
 // WorkUnitID, PersistMode, SchemaVersion, ...), never more than a dozen or so. 256 is ample
 // and bounds the DOM's one-by-one attribute search to a small constant per attribute.
 inline constexpr size_t max_attributes = 256;
+// Distinct names in one document, element names and attribute names counted apart: a work unit
+// draws both from Wwise's fixed vocabulary (ActorMixer, ChildrenList, PropertyList, Property,
+// ...; Name, ID, ShortID, Type, Value, ...), well under 200 of each. The DOM keeps every name in
+// a pool that grows slower to search with each new name, so a document of ever new names takes
+// time in the square of its size. 4096 is ample and keeps that pool small. Values (a Name="..."
+// or a Value="...") are not names and are not bounded.
+inline constexpr size_t max_element_names = 4096;
+inline constexpr size_t max_attribute_names = 4096;
 
 struct parser_holder {
   // Destroyed in reverse order: resolver and error handler before the parser that uses them.
@@ -47,8 +55,10 @@ struct parser_holder {
 // A parser with validation "always", namespaces off, warnings and validation errors ignored and
 // fatal errors thrown as SAXParseException; null when the library fails to set up. It refuses,
 // with a SAXParseException out of parse() as for text that is not well-formed, a document with
-// a DOCTYPE, nested deeper than max_depth or with an element of more than max_attributes
-// attributes, so that reading stays linear in the size of the text.
+// a DOCTYPE, nested deeper than max_depth, with an element of more than max_attributes
+// attributes, or using more than max_element_names distinct element names or more than
+// max_attribute_names distinct attribute names, so that reading stays linear in the size of
+// the text.
 std::unique_ptr<parser_holder> init_xml();
 
 std::string XMLChToString(const XMLCh* text);

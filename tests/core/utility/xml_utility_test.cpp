@@ -4,6 +4,7 @@
 
 #include <xercesc/sax/SAXParseException.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -156,6 +157,20 @@ std::string attributes(size_t count) {
   return text + "/>";
 }
 
+// A root `<r>` and `<e1/>` to `<eN/>`: `elements` (at least 2) distinct element names in all;
+// then `attributes` distinct attribute names, a0 onwards, on elements named e1, at most a
+// hundred to an element.
+std::string names(size_t elements, size_t attributes) {
+  std::string text = "<r>";
+  for (size_t i = 1; i < elements; ++i) text += "<e" + std::to_string(i) + "/>";
+  for (size_t i = 0; i < attributes; i += 100) {
+    text += "<e1";
+    for (size_t j = i; j < std::min(attributes, i + 100); ++j) text += " a" + std::to_string(j) + "=\"1\"";
+    text += "/>";
+  }
+  return text + "</r>";
+}
+
 // Ten entities per level, seven levels: 120 million characters from a few hundred bytes.
 std::string entity_bomb() {
   std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ENTITY e0 \"0123456789ab\">\n";
@@ -192,6 +207,37 @@ TEST_F(Xml, DocumentsBeyondWhatAWorkUnitHoldsAreRefusedAtOnce) {
             x::max_attributes);
   x::DOMElement* root = parse(kWorkUnit)->getDocumentElement();
   EXPECT_EQ(x::get_attribute(x::get_element(root, "Property"), "Value"), "-3");
+}
+
+TEST_F(Xml, DocumentsOfMoreDistinctNamesThanTheBoundsAreRefused) {
+  EXPECT_THROW(parse(names(x::max_element_names + 1, 0)), xercesc::SAXParseException);
+  EXPECT_THROW(parse(names(2, x::max_attribute_names + 1)), xercesc::SAXParseException);
+  // Element and attribute names are counted apart, and anew for each document: a document at
+  // both bounds reads, and reads again.
+  for (int round = 0; round < 2; ++round) {
+    x::DOMElement* root = parse(names(x::max_element_names, x::max_attribute_names))->getDocumentElement();
+    const auto children = x::get_children(root, "");
+    ASSERT_EQ(children.size(), x::max_element_names - 1 + (x::max_attribute_names + 99) / 100);
+    EXPECT_EQ(x::XMLChToString(children[x::max_element_names - 2]->getNodeName()),
+              "e" + std::to_string(x::max_element_names - 1));
+    EXPECT_EQ(x::get_attribute(children.back(), "a" + std::to_string(x::max_attribute_names - 1)), "1");
+  }
+}
+
+// Values are not names: any number of different ones reads, among names used over and over.
+TEST_F(Xml, DifferentValuesUnderFewNamesAllRead) {
+  std::string text = "<PropertyList>";
+  for (int i = 0; i < 100000; ++i) {
+    const std::string n = std::to_string(i);
+    text += "<Property Name=\"P" + n + "\" Type=\"Real64\" Value=\"" + n + "\"/>";
+  }
+  text += "</PropertyList>";
+  const auto properties = x::get_children(parse(text)->getDocumentElement(), "Property");
+  ASSERT_EQ(properties.size(), 100000u);
+  for (size_t i : {size_t{0}, size_t{4097}, size_t{99999}}) {
+    EXPECT_EQ(x::get_attribute(properties[i], "Name"), "P" + std::to_string(i));
+    EXPECT_EQ(x::get_attribute(properties[i], "Value"), std::to_string(i));
+  }
 }
 
 TEST_F(Xml, ConsoleDumpPrintsTagsAttributesAndTrimmedText) {
