@@ -16,9 +16,13 @@ bool AppendJsonText(const AkJson& node, std::string& out);
 
 // Parses JSON text into a tree. Integers that fit a signed 32-bit integer become Int32, other
 // non-negative integers below 2^32 UInt32, other integers Int64 (UInt64 beyond its range);
-// every other number (an integer beyond 64 bits too) Real64, correctly rounded: beyond a
-// double's range an infinity, below it 0; true/false Bool; null the none scalar.
-// False on invalid text and on text nested more than 32 arrays and objects deep.
+// every other number (an integer beyond 64 bits too) Real64, correctly rounded: below a
+// double's range 0 or the nearest subnormal, beyond it an infinity (10e308, 1.0e309);
+// true/false Bool; null the none scalar.
+// False on invalid text, on text nested more than 32 arrays and objects deep, and on a number
+// rapidjson itself refuses as too big before it is converted: one whose written exponent, less
+// the digits after its point, is beyond 308 (1e309, 1e400, -1e400, 0.1e310), or whose digits
+// before the point alone come to about 1.8e308 or more (any integer of 310 digits).
 bool ParseJsonText(const char* text, size_t length, AkJson& out);
 
 }  // namespace WwiseAuthoringAPI

@@ -40,7 +40,8 @@ AkJson ReadNode(const rapidjson::Value& value);
 // A JSON number as the parse event it stands for: integers by their range as rapidjson types
 // them (Int, Uint, Int64, Uint64), anything else a correctly rounded real. A real beyond a
 // double's range is an infinity, one below it 0 or the nearest subnormal; an integer beyond
-// 64 bits is a real. False for text that is no JSON number.
+// 64 bits is a real. False for text that is no JSON number. Only the numbers rapidjson lets
+// through come here: some beyond a double's range it refuses itself (see ParseJsonText).
 struct Number {
   enum class Kind { Int, Uint, Int64, Uint64, Double };
   Kind kind = Kind::Double;

@@ -54,6 +54,15 @@ TEST_F(WwisePropertyTest, RealsOfTheReplyArriveCorrectlyRounded) {
     EXPECT_EQ(Wwise_GetProperty(kHello, "Volume", value, ""), 0) << c.text;
     EXPECT_EQ(value, varType(c.expected)) << c.text;
   }
+  // A number the JSON reader refuses as too big fails the reply with 37, and the next call is
+  // answered.
+  server().answer_with_text("ak.wwise.core.object.get", "{\"return\":[{\"Volume\":1e400}]}");
+  varType value = std::string("kept");
+  EXPECT_EQ(thrown_code([&] { Wwise_GetProperty(kHello, "Volume", value, ""); }), 37);
+  EXPECT_EQ(value, varType(std::string("kept")));
+  server().answer_with_text("ak.wwise.core.object.get", "{\"return\":[{\"Volume\":-3.5}]}");
+  EXPECT_EQ(Wwise_GetProperty(kHello, "Volume", value, ""), 0);
+  EXPECT_EQ(value, varType(-3.5));
 }
 
 TEST_F(WwisePropertyTest, SendsTheObjectQueryAndTheLanguageOnlyWhenGiven) {

@@ -105,6 +105,23 @@ TEST(AkJsonText, RealsAreReadExactlyAsTheCLibraryReadsThem) {
   }
 }
 
+// Beyond a double's range, rapidjson refuses some numbers itself, before they are converted:
+// the whole text fails, while near neighbours of the same size read as infinity.
+TEST(AkJsonText, NumbersRapidjsonRefusesAsTooBigFailTheText) {
+  const std::string refused[] = {"1e400", "-1e400", "1e309", "0.1e310", "1" + std::string(309, '0')};
+  const std::string infinite[] = {"10e308", "1.0e309", "1" + std::string(200, '0') + "e200"};
+  AkJson tree;
+  for (const std::string& t : refused) {
+    const std::string text = "[" + t + "]";
+    EXPECT_FALSE(ParseJsonText(text.data(), text.size(), tree)) << t;
+  }
+  for (const std::string& t : infinite) {
+    const std::string text = "[" + t + "]";
+    ASSERT_TRUE(ParseJsonText(text.data(), text.size(), tree)) << t;
+    EXPECT_EQ(tree.GetArray()[0].GetVariant().GetReal64(), HUGE_VAL) << t;
+  }
+}
+
 TEST(AkJsonText, IntegersAreTypedByTheirRange) {
   using K = AkVariant::Type;
   const struct {

@@ -386,6 +386,13 @@ TEST_F(ClientTest, RealsRapidjsonMisreadsArriveCorrectlyRounded) {
   }
   EXPECT_TRUE(c.IsConnected());
   EXPECT_TRUE(c.Call("ak.wwise.core.getInfo", AkJson(), AkJson(), r));
+
+  // A number rapidjson refuses as too big fails its whole reply; the connection stays usable.
+  server().answer_with_text("test.refused", "{\"r\":[1e400]}");
+  server().push_message("[50,987654321,{},[],{\"r\":[-1e400]}]");
+  EXPECT_FALSE(c.Call("test.refused", AkJson(), AkJson(), r, 2000));
+  EXPECT_TRUE(c.IsConnected());
+  EXPECT_TRUE(c.Call("ak.wwise.core.getInfo", AkJson(), AkJson(), r));
 }
 
 // One thread's Disconnect waits for the old connection's receiving thread, still busy with
