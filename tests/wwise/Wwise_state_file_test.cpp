@@ -18,6 +18,7 @@
 #include "testing/waapi/fake_waapi_procedures.h"
 #include "testing/waapi/fake_waql.h"
 #include "testing/waapi/switch_state_project.h"
+#include "tests/core/utility/crowded_names.h"
 #include "tests/wwise/wwise_fixture.h"
 #include "wwise/Wwise.h"
 
@@ -464,6 +465,12 @@ std::pair<std::set<std::string>, std::set<std::string>> distinct_names(const std
   return {elements, attributes};
 }
 
+// The work unit with `inserted` put at the start of the Voices actor-mixer's content.
+std::string inside_voices(std::string unit, const std::string& inserted) {
+  const std::string mark = "ShortID=\"1\">\n";
+  return unit.insert(unit.find(mark) + mark.size(), inserted);
+}
+
 // Names a work unit never uses, put inside the Voices actor-mixer: up to the bounds the file
 // reads as it did, one name beyond either bound and it fails with 1.
 TEST_F(StateFileTest, AWorkUnitOfMoreDistinctNamesThanTheBoundsFailsWith1) {
@@ -480,9 +487,7 @@ TEST_F(StateFileTest, AWorkUnitOfMoreDistinctNamesThanTheBoundsFailsWith1) {
       for (size_t j = i; j < std::min(newAttributes, i + 100); ++j) inserted += " extra" + std::to_string(j) + "=\"\"";
       inserted += "/>";
     }
-    std::string text = unit;
-    const std::string mark = "ShortID=\"1\">\n";
-    return text.insert(text.find(mark) + mark.size(), inserted);
+    return inside_voices(unit, inserted);
   };
   const size_t elementRoom = qv_utility::xml::max_element_names - elements.size();
   const size_t attributeRoom = qv_utility::xml::max_attribute_names - attributes.size();
@@ -499,6 +504,59 @@ TEST_F(StateFileTest, AWorkUnitOfMoreDistinctNamesThanTheBoundsFailsWith1) {
   ASSERT_EQ(expected.size(), 2u);
   for (const auto& c : cases) {
     const std::string file = write("names.wwu", c.text);
+    Bridge_IF::set_errorCode(99);
+    json got;
+    const int thrown =
+        thrown_code([&] { got = as_json(Wwise_GetStateModificationFromFile(kVoices, file, {}, {})); });
+    EXPECT_EQ(thrown, c.code == 0 ? -1 : c.code) << c.name;  // -1: nothing thrown
+    EXPECT_EQ(stored_code(), c.code) << c.name;
+    if (c.code == 0) {
+      EXPECT_EQ(got, expected) << c.name;
+    }
+  }
+}
+
+// Names chosen to share one slot of the DOM's name table, put inside the Voices actor-mixer:
+// with the work unit's own names in that slot, up to the per-slot bound the file reads as it
+// did; one name more fails with 1, whether the names are element or attribute names. (Names
+// spread as the hash puts them read up to the distinct-name bounds: see the test above.)
+TEST_F(StateFileTest, AWorkUnitWhoseNamesCrowdOneSlotOfTheNameTableFailsWith1) {
+  const std::string unit = default_work_unit_xml();
+  const auto [elements, attributes] = distinct_names(unit);
+  std::set<std::string> own(elements.begin(), elements.end());
+  own.insert(attributes.begin(), attributes.end());
+  const size_t slot = fern_test::dom_name_slot("ActorMixer");
+  size_t taken = 0;
+  for (const auto& name : own) taken += fern_test::dom_name_slot(name) == slot ? 1 : 0;
+  ASSERT_GE(taken, 1u);
+  const size_t room = qv_utility::xml::max_names_per_slot - taken;
+  const auto crowd = fern_test::names_in_slot(slot, room + 1, "Extra");
+  // The first `count` crowding names as empty elements, or as attributes of one element named
+  // like the first of them (a name used for both counts once).
+  const auto as_elements = [&](size_t count) {
+    std::string inserted;
+    for (size_t i = 0; i < count; ++i) inserted += "<" + crowd[i] + "/>";
+    return inside_voices(unit, inserted);
+  };
+  const auto as_attributes = [&](size_t count) {
+    std::string inserted = "<" + crowd[0];
+    for (size_t i = 0; i < count; ++i) inserted += " " + crowd[i] + "=\"\"";
+    return inside_voices(unit, inserted + "/>");
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    int code;
+  } cases[] = {
+      {"element names filling the slot", as_elements(room), 0},
+      {"attribute names filling the slot", as_attributes(room), 0},
+      {"one element name more", as_elements(room + 1), 1},
+      {"one attribute name more", as_attributes(room + 1), 1},
+  };
+  const json expected = as_json(Wwise_GetStateModification(kVoices, {}, {}));
+  ASSERT_EQ(expected.size(), 2u);
+  for (const auto& c : cases) {
+    const std::string file = write("crowded.wwu", c.text);
     Bridge_IF::set_errorCode(99);
     json got;
     const int thrown =

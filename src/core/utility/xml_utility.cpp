@@ -10,6 +10,7 @@
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include <array>
 #include <deque>
 #include <string_view>
 #include <unordered_set>
@@ -50,12 +51,11 @@ class NameSet {
  public:
   explicit NameSet(size_t bound) : bound_(bound) {}
 
-  // False when `name` is new and the set already holds `bound` names.
-  bool add(const XMLCh* name) {
-    const std::u16string_view view(name);
-    if (seen_.find(view) != seen_.end()) return true;
+  bool contains(std::u16string_view name) const { return seen_.find(name) != seen_.end(); }
+  // Adds a name the set does not hold; false when it already holds `bound` names.
+  bool insert(std::u16string_view name) {
     if (seen_.size() >= bound_) return false;
-    seen_.insert(names_.emplace_back(view));  // a deque never moves what it holds
+    seen_.insert(names_.emplace_back(name));  // a deque never moves what it holds
     return true;
   }
   void clear() {
@@ -73,17 +73,19 @@ class NameSet {
 // the file: no DOCTYPE (the only way to declare entities, whose nested expansion grows
 // exponentially), nesting no deeper than max_depth, no element with more than max_attributes
 // attributes (the DOM searches an element's attributes one by one, so each further attribute
-// costs as much as all before it), and no more than max_element_names distinct element names
-// and max_attribute_names distinct attribute names (the parser and the DOM pool every name in
-// tables that grow slower to search with each new one). A document outside these bounds is
-// refused the way text that is not well-formed is: a SAXParseException out of parse(), before
-// the DOM has grown any further.
+// costs as much as all before it), no more than max_element_names distinct element names and
+// max_attribute_names distinct attribute names (the parser and the DOM pool every name in
+// tables that grow slower to search with each new one), and no more than max_names_per_slot
+// names in one slot of the DOM's fixed name table (each use of a name walks its slot). A
+// document outside these bounds is refused the way text that is not well-formed is: a
+// SAXParseException out of parse(), before the DOM has grown any further.
 class BoundedParser : public XercesDOMParser {
  public:
   void startDocument() override {
     depth_ = 0;
     elementNames_.clear();
     attributeNames_.clear();
+    slotLoad_.fill(0);
     XercesDOMParser::startDocument();
   }
 
@@ -98,11 +100,10 @@ class BoundedParser : public XercesDOMParser {
     if (attributeCount > max_attributes) refuse(u"an element has more attributes than a work unit has");
     if (depth_ >= max_depth) refuse(u"elements are nested deeper than in a work unit");
     // Without namespaces, the full names are the names as written.
-    if (!elementNames_.add(decl.getFullName())) refuse(u"more distinct element names than a work unit has");
+    meet(elementNames_, attributeNames_, decl.getFullName(), u"more distinct element names than a work unit has");
     for (XMLSize_t i = 0; i < attributeCount; ++i) {
-      if (!attributeNames_.add(attributes.elementAt(i)->getQName())) {
-        refuse(u"more distinct attribute names than a work unit has");
-      }
+      meet(attributeNames_, elementNames_, attributes.elementAt(i)->getQName(),
+           u"more distinct attribute names than a work unit has");
     }
     // Every element ends through endElement, an empty one from within the DOM builder's
     // startElement.
@@ -119,9 +120,22 @@ class BoundedParser : public XercesDOMParser {
  private:
   [[noreturn]] void refuse(const XMLCh* why) const { throw SAXParseException(why, *getScanner()->getLocator()); }
 
+  // Counts a name of one kind (`names`) when it is met for the first time: among the names of
+  // its kind, and in its slot of the DOM's name table unless the other kind already put it there.
+  void meet(NameSet& names, const NameSet& otherKind, const XMLCh* name, const XMLCh* tooMany) {
+    const std::u16string_view view(name);
+    if (names.contains(view)) return;
+    if (!names.insert(view)) refuse(tooMany);
+    if (otherKind.contains(view)) return;
+    if (++slotLoad_[XMLString::hash(name, dom_name_table_slots)] > max_names_per_slot) {
+      refuse(u"more names share one slot of the name table than a work unit's names do");
+    }
+  }
+
   size_t depth_ = 0;
   NameSet elementNames_{max_element_names};
   NameSet attributeNames_{max_attribute_names};
+  std::array<size_t, dom_name_table_slots> slotLoad_{};
 };
 
 struct ReleaseSerializer {

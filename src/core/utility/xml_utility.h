@@ -42,6 +42,16 @@ inline constexpr size_t max_attributes = 256;
 // or a Value="...") are not names and are not bounded.
 inline constexpr size_t max_element_names = 4096;
 inline constexpr size_t max_attribute_names = 4096;
+// Names in one slot of the DOM's name table. The DOM document pools element and attribute names
+// together in one table of dom_name_table_slots slots that never grows (a name's slot is
+// XMLString::hash(name, dom_name_table_slots)), and every element and attribute read walks the
+// list of its name's slot. Names spread as the hash puts them fill a slot with a few dozen even
+// at the distinct-name bounds (about 36 for e1...e4095 with a0...a4095, under 60 for 8192 random
+// names; a real work unit's few hundred names put fewer than 10 in a slot), while names chosen
+// to share one slot would make every element walk thousands. 128 refuses only chosen names. A
+// name used for elements and attributes alike is pooled, and counted, once.
+inline constexpr size_t dom_name_table_slots = 257;
+inline constexpr size_t max_names_per_slot = 128;
 
 struct parser_holder {
   // Destroyed in reverse order: resolver and error handler before the parser that uses them.
@@ -57,8 +67,8 @@ struct parser_holder {
 // with a SAXParseException out of parse() as for text that is not well-formed, a document with
 // a DOCTYPE, nested deeper than max_depth, with an element of more than max_attributes
 // attributes, or using more than max_element_names distinct element names or more than
-// max_attribute_names distinct attribute names, so that reading stays linear in the size of
-// the text.
+// max_attribute_names distinct attribute names, or more than max_names_per_slot names in one
+// slot of the DOM's name table, so that reading stays linear in the size of the text.
 std::unique_ptr<parser_holder> init_xml();
 
 std::string XMLChToString(const XMLCh* text);

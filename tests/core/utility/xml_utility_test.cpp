@@ -14,6 +14,7 @@
 
 #include "core/utility/xml_utility.h"
 #include "sdk/host/reaper_api.h"
+#include "tests/core/utility/crowded_names.h"
 
 namespace fs = std::filesystem;
 namespace x = qv_utility::xml;
@@ -221,6 +222,43 @@ TEST_F(Xml, DocumentsOfMoreDistinctNamesThanTheBoundsAreRefused) {
     EXPECT_EQ(x::XMLChToString(children[x::max_element_names - 2]->getNodeName()),
               "e" + std::to_string(x::max_element_names - 1));
     EXPECT_EQ(x::get_attribute(children.back(), "a" + std::to_string(x::max_attribute_names - 1)), "1");
+  }
+}
+
+// A root <r> holding one empty element of each of `elements`, with each of `attributes` as an
+// attribute of the root.
+std::string root_with(const std::vector<std::string>& elements, const std::vector<std::string>& attributes) {
+  std::string text = "<r";
+  for (const auto& a : attributes) text += " " + a + "=\"1\"";
+  text += ">";
+  for (const auto& e : elements) text += "<" + e + "/>";
+  return text + "</r>";
+}
+
+// Element and attribute names share the DOM's name table, so they load its slots together; a
+// name used for both is pooled once, and counted once.
+TEST_F(Xml, NamesChosenToCrowdOneSlotOfTheDomNameTableAreRefused) {
+  const size_t slot = (fern_test::dom_name_slot("r") + 1) % x::dom_name_table_slots;  // not the root's
+  const auto crowd = fern_test::names_in_slot(slot, x::max_names_per_slot + 1, "n");
+  const auto first = [&](size_t n) { return std::vector<std::string>(crowd.begin(), crowd.begin() + n); };
+  const std::vector<std::string> none;
+  const std::vector<std::string> halfAndOne(crowd.begin() + x::max_names_per_slot / 2, crowd.end());
+  const struct {
+    const char* name;
+    std::string text;
+  } refused[] = {
+      {"element names one past the bound", root_with(crowd, none)},
+      {"attribute names one past the bound", root_with(none, crowd)},
+      {"element and attribute names one past the bound together", root_with(first(x::max_names_per_slot / 2), halfAndOne)},
+  };
+  for (const auto& c : refused) EXPECT_THROW(parse(c.text), xercesc::SAXParseException) << c.name;
+  // At the bound, with every name used for elements and attributes alike, the document reads,
+  // and reads again.
+  const auto full = first(x::max_names_per_slot);
+  for (int round = 0; round < 2; ++round) {
+    x::DOMElement* root = parse(root_with(full, full))->getDocumentElement();
+    EXPECT_EQ(x::get_children(root, "").size(), x::max_names_per_slot);
+    EXPECT_EQ(x::get_attribute(root, full.back()), "1");
   }
 }
 
