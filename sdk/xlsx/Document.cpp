@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstring>
 #include <deque>
+#include <string_view>
 #include <unordered_set>
 
 #include "sdk/xlsx/detail.h"
@@ -270,6 +271,15 @@ pugi::xml_node findRelationship(const pugi::xml_document& rels, const std::strin
   return {};
 }
 
+// Every relationship by its Id (the first of a repeated Id), for look-ups that would otherwise
+// scan them all once per sheet. The keys view the tree's own text: valid while it is unchanged.
+std::unordered_map<std::string_view, pugi::xml_node> relationshipsById(const pugi::xml_document& rels) {
+  std::unordered_map<std::string_view, pugi::xml_node> byId;
+  for (pugi::xml_node r = rels.document_element().first_child(); r; r = r.next_sibling())
+    if (r.type() == pugi::node_element) byId.emplace(r.attribute("Id").value(), r);
+  return byId;
+}
+
 // The attribute of a <sheet> element in the relationships namespace ("r:id" as a rule).
 pugi::xml_attribute relIdAttribute(pugi::xml_node sheet) {
   for (pugi::xml_attribute a = sheet.first_attribute(); a; a = a.next_attribute()) {
@@ -494,19 +504,29 @@ std::unique_ptr<DocumentData> openPackage(const std::string& path) {
   d->sheetsNode = root.child((d->workbookPrefix + "sheets").c_str());
   if (!d->sheetsNode) throw Error("workbook without sheets: " + path);
   const std::string sheetName = d->workbookPrefix + "sheet";
+  const auto relationships = relationshipsById(d->workbookRels);
+  // Spreadsheet programs never write two sheets of one name or two sheets on one part, and a
+  // sheet index has 16 bits: a workbook that breaks these is damaged, and reading it on would
+  // give one sheet for another.
+  std::unordered_set<std::string_view, SheetNameHash, SheetNameEqual> names;
+  std::unordered_set<std::string_view> parts;
   for (pugi::xml_node s = d->sheetsNode.first_child(); s; s = s.next_sibling()) {
     if (s.type() != pugi::node_element || std::strcmp(s.name(), sheetName.c_str()) != 0) continue;
+    if (d->sheets.size() >= MaxSheets) throw Error("more sheets than a workbook holds: " + path);
     auto e = std::make_unique<SheetEntry>();
     e->doc = d.get();
     e->node = s;
     e->name = s.attribute("name").value();
     e->relId = relIdAttribute(s).value();
-    pugi::xml_node rel = findRelationship(d->workbookRels, e->relId);
-    if (rel && std::strcmp(rel.attribute("TargetMode").value(), "External") != 0) {
-      e->part = resolveTarget(d->workbookPart, rel.attribute("Target").value());
-      e->isWorksheet = endsWith(rel.attribute("Type").value(), "/worksheet");
+    const auto rel = relationships.find(e->relId);
+    if (rel != relationships.end() && std::strcmp(rel->second.attribute("TargetMode").value(), "External") != 0) {
+      e->part = resolveTarget(d->workbookPart, rel->second.attribute("Target").value());
+      e->isWorksheet = endsWith(rel->second.attribute("Type").value(), "/worksheet");
     }
     d->sheets.push_back(std::move(e));
+    const SheetEntry& added = *d->sheets.back();
+    if (!names.insert(added.name).second) throw Error("two sheets named " + added.name + ": " + path);
+    if (!added.part.empty() && !parts.insert(added.part).second) throw Error("two sheets on " + added.part + ": " + path);
   }
   return d;
 }
@@ -608,6 +628,8 @@ std::vector<std::string> Workbook::sheetNames() const {
   return out;
 }
 
+bool Workbook::hasSheet(const std::string& name) const { return data_->findSheet(name) != nullptr; }
+
 uint16_t Workbook::sheetCount() const { return static_cast<uint16_t>(data_->sheets.size()); }
 
 Worksheet Workbook::worksheet(const std::string& name) const {
@@ -627,6 +649,7 @@ Worksheet Workbook::worksheet(uint16_t index) const {
 void Workbook::addWorksheet(const std::string& name) {
   using namespace detail;
   DocumentData& d = *data_;
+  if (d.sheets.size() >= MaxSheets) throw Error("a workbook holds no more sheets");
   checkSheetName(d, name, nullptr);
 
   const auto slash = d.workbookPart.find_last_of('/');
@@ -638,10 +661,11 @@ void Workbook::addWorksheet(const std::string& name) {
     part = folder + "worksheets/sheet" + std::to_string(k) + ".xml";
     if (!usedParts.count(part)) break;
   }
+  const auto relationships = relationshipsById(d.workbookRels);
   std::string relId;
   for (unsigned k = 1;; ++k) {
     relId = "rId" + std::to_string(k);
-    if (!findRelationship(d.workbookRels, relId)) break;
+    if (relationships.count(relId) == 0) break;
   }
   unsigned long long maxSheetId = 0;
   for (const auto& e : d.sheets) maxSheetId = std::max(maxSheetId, e->node.attribute("sheetId").as_ullong());

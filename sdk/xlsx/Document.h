@@ -24,6 +24,9 @@ class Workbook {
  public:
   // Names of all sheets (worksheets and others), in workbook order.
   std::vector<std::string> sheetNames() const;
+  // Whether a sheet has exactly this name.
+  bool hasSheet(const std::string& name) const;
+  // A workbook holds at most 65535 sheets: opening one with more, or adding one more, fails.
   uint16_t sheetCount() const;
 
   // Throws Error when there is no such sheet or it is not a worksheet.
@@ -32,7 +35,7 @@ class Workbook {
   Worksheet worksheet(uint16_t index) const;
 
   // Adds an empty worksheet at the end. Throws Error for a refused name (see
-  // Worksheet::setName) or a name already in use.
+  // Worksheet::setName), a name already in use, or a workbook that holds 65535 sheets.
   void addWorksheet(const std::string& name);
   // Throws Error when there is no such sheet or it is the last worksheet of the workbook.
   void deleteSheet(const std::string& name);
@@ -50,7 +53,9 @@ class Document {
   Document(const Document&) = delete;
   Document& operator=(const Document&) = delete;
 
-  // Reads the package at path. Throws Error when it is no readable workbook.
+  // Reads the package at path. Throws Error when it is no readable workbook, also for one that
+  // spreadsheet programs would report as damaged: two sheets of one name (ignoring case), two
+  // sheets on one part, more than 65535 sheets.
   void open(const std::string& path);
   // Writes a new workbook with one empty worksheet "Sheet1" to path at once and opens it.
   // Throws Error when a file exists there and overwrite is false.

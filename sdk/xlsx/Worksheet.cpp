@@ -56,7 +56,6 @@ void SheetData::index() {
     if (fresh) it->second.node = row;
     auto& cells = it->second.cells;
     uint32_t lastCol = 0;
-    bool sorted = true;
     for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
       if (!isElement(c, n.c)) continue;
       uint32_t cr = 0, cc = 0;
@@ -64,29 +63,22 @@ void SheetData::index() {
       if (!CellReference::parse(ref, std::strlen(ref), cr, cc)) cc = lastCol + 1;
       lastCol = cc;
       if (cc == 0 || cc > MaxColumns) continue;
-      if (!cells.empty() && cells.back().column >= cc) sorted = false;
-      CellSlot slot;
+      CellSlot& slot = cells.emplace_back();
       slot.column = static_cast<uint16_t>(cc);
       slot.node = c;
-      cells.push_back(std::move(slot));
+      refreshText(slot);
     }
-    if (!sorted) {
+  }
+  for (auto& [r, rec] : rows) {
+    auto& cells = rec.cells;
+    const auto notBefore = [](const CellSlot& a, const CellSlot& b) { return a.column >= b.column; };
+    if (std::adjacent_find(cells.begin(), cells.end(), notBefore) != cells.end()) {
+      // Stable, so that of the cells at one column the first met stays first and is kept.
       std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.column < b.column; });
       cells.erase(std::unique(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.column == b.column; }),
                   cells.end());
     }
-    for (auto& slot : cells) refreshText(slot);
     if (!cells.empty()) maxColumn = std::max(maxColumn, cells.back().column);
-  }
-}
-
-void SheetData::refreshText(CellSlot& slot) {
-  try {
-    readCellText(slot.node, *this, slot.text);
-    slot.textKnown = true;
-  } catch (const Error&) {
-    slot.text.clear();
-    slot.textKnown = false;
   }
 }
 
@@ -128,10 +120,17 @@ CellSlot& SheetData::findOrCreate(uint32_t row, uint16_t column) {
   auto& cells = rec.cells;
   auto pos = std::lower_bound(cells.begin(), cells.end(), column, slotBefore);
   if (pos != cells.end() && pos->column == column) return *pos;
-  pugi::xml_node c = pos == cells.end() ? rec.node.append_child(n.c.c_str())
-                                        : rec.node.insert_child_before(n.c.c_str(), pos->node);
+  // Beside its neighbour: a row written in several <row> elements keeps its cells where they are.
+  pugi::xml_node c;
+  if (pos != cells.end()) {
+    c = pos->node.parent().insert_child_before(n.c.c_str(), pos->node);
+  } else if (!cells.empty()) {
+    c = cells.back().node.parent().insert_child_after(n.c.c_str(), cells.back().node);
+  } else {
+    c = rec.node.append_child(n.c.c_str());
+  }
   // A row's span hint may no longer cover its cells.
-  rec.node.remove_attribute("spans");
+  c.parent().remove_attribute("spans");
   char ref[16];
   char* end = ref + sizeof ref;
   char* p = end;
@@ -219,6 +218,16 @@ Stored kindOf(pugi::xml_node node) {
   return Stored::Number;
 }
 
+// The shared-string item a shared-string cell names.
+const std::string& sharedItemOf(pugi::xml_node node, detail::SheetData& sheet) {
+  const char* s = childNamed(node, sheet.n.v).child_value();
+  size_t index = 0;
+  const size_t len = std::strlen(s);
+  auto res = std::from_chars(s, s + len, index);
+  if (res.ec != std::errc() || res.ptr != s + len) throw Error("bad shared string index");
+  return sheet.doc->sharedString(index);
+}
+
 // Reads a stored cell: its type and, by type, its text, boolean or number.
 void readValue(pugi::xml_node node, detail::SheetData& sheet, ValueType& type, std::string& text,
                bool& boolean, int64_t& integer, double& number) {
@@ -246,17 +255,10 @@ void readValue(pugi::xml_node node, detail::SheetData& sheet, ValueType& type, s
       appendStringItem(text, is, n);
       return;
     }
-    case Stored::SharedString: {
-      pugi::xml_node v = childNamed(node, n.v);
-      const char* s = v.child_value();
-      size_t index = 0;
-      const size_t len = std::strlen(s);
-      auto res = std::from_chars(s, s + len, index);
-      if (res.ec != std::errc() || res.ptr != s + len) throw Error("bad shared string index");
-      text.assign(sheet.doc->sharedString(index));
+    case Stored::SharedString:
+      text.assign(sharedItemOf(node, sheet));
       type = ValueType::String;
       return;
-    }
     case Stored::FormulaString: {
       pugi::xml_node v = childNamed(node, n.v);
       if (v) detail::appendElementText(text, v);
@@ -330,9 +332,26 @@ void CellValueProxy::getString(std::string& out) const {
   if (slot == nullptr) {
     out.clear();
   } else if (slot->textKnown) {
-    out.assign(slot->text);
+    out.assign(slot->text());
   } else {
     detail::readCellText(slot->node, *cell_->sheet_, out);
+  }
+}
+
+void detail::SheetData::refreshText(CellSlot& slot) {
+  try {
+    if (kindOf(slot.node) == Stored::SharedString) {
+      slot.shared = &sharedItemOf(slot.node, *this);
+      std::string().swap(slot.own);
+    } else {
+      slot.shared = nullptr;
+      readCellText(slot.node, *this, slot.own);
+    }
+    slot.textKnown = true;
+  } catch (const Error&) {
+    slot.shared = nullptr;
+    slot.own.clear();
+    slot.textKnown = false;
   }
 }
 
@@ -434,7 +453,8 @@ void CellValueProxy::setString(const std::string& text) {
   pugi::xml_node t = node.append_child(sheet.n.is.c_str()).append_child(sheet.n.t.c_str());
   if (detail::needsPreserve(encoded)) t.append_attribute("xml:space").set_value("preserve");
   t.append_child(pugi::node_pcdata).set_value(encoded.c_str());
-  slot.text = text;
+  slot.shared = nullptr;
+  slot.own = text;
   slot.textKnown = true;
 }
 
@@ -473,7 +493,7 @@ void CellRange::forEachText(bool storedOnly,
     if (slot == nullptr) {
       visit(r, c, empty);
     } else if (slot->textKnown) {
-      visit(r, c, slot->text);
+      visit(r, c, slot->text());
     } else {
       detail::readCellText(slot->node, *sheet_, scratch);  // throws: the value cannot be read
       visit(r, c, scratch);
@@ -541,7 +561,7 @@ CellRange Worksheet::range(const CellReference& first, const CellReference& last
   return CellRange(&data(), first, last);
 }
 
-std::string Worksheet::name() const {
+const std::string& Worksheet::name() const {
   if (entry_ == nullptr) throw Error("worksheet is not open");
   return entry_->name;
 }

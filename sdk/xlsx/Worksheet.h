@@ -132,12 +132,19 @@ class Worksheet {
   uint32_t rowCount() const;
   uint16_t columnCount() const;
 
-  std::string name() const;
+  const std::string& name() const;
   // Throws Error for a name spreadsheet programs refuse (empty, over 31 characters,
   // one of [ ] : * ? / \ or a control character, or the name of another sheet ignoring case).
   void setName(const std::string& name);
 
   bool valid() const { return entry_ != nullptr; }
+
+  // Handles of one sheet are equal, whatever its name; Hash keys them in unordered containers.
+  // Neither looks into the sheet, so both work on a handle whose sheet is gone.
+  friend bool operator==(const Worksheet& a, const Worksheet& b) { return a.entry_ == b.entry_; }
+  struct Hash {
+    size_t operator()(const Worksheet& sheet) const { return std::hash<const void*>()(sheet.entry_); }
+  };
 
  private:
   friend class Workbook;

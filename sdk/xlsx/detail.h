@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -42,9 +43,14 @@ struct DocumentData;
 // and walking several tree nodes per cell makes them memory-bound.
 struct CellSlot {
   uint16_t column = 0;
-  pugi::xml_node node;
   bool textKnown = false;  // false when the value cannot be read (it is read again, and fails, on use)
-  std::string text;
+  pugi::xml_node node;
+  // A shared-string cell refers to the workbook's item instead of holding a copy: one string of
+  // a megabyte may stand in thousands of cells. Every other cell holds its own text.
+  const std::string* shared = nullptr;
+  std::string own;
+
+  const std::string& text() const { return shared != nullptr ? *shared : own; }
 };
 
 struct RowRecord {
@@ -66,7 +72,10 @@ struct SheetData {
   // without a formula, which real readers report as damage, so it is dropped at save.
   bool formulaRemoved = false;
 
-  void index();  // builds rows from the parsed XML
+  // Builds rows from the parsed XML. A row written in several <row> elements, or with its cells
+  // out of order, is merged once, after all elements are read: the first cell met at a column
+  // is the one kept.
+  void index();
   pugi::xml_node find(uint32_t row, uint16_t column) const;
   const CellSlot* findSlot(uint32_t row, uint16_t column) const;
   // The slot is valid until the next cell is stored in the same row.
@@ -102,6 +111,7 @@ struct DocumentData {
 
   std::string sharedStringsPart;
   bool sharedStringsLoaded = false;
+  // Read whole on first use and never changed after: cells refer to its items.
   std::vector<std::string> sharedStrings;
   std::string calcChainPart;
 
@@ -116,6 +126,9 @@ struct DocumentData {
 // cannot be read.
 void readCellText(pugi::xml_node node, SheetData& sheet, std::string& out);
 
+// A workbook holds at most as many sheets as a 16-bit sheet index addresses.
+constexpr size_t MaxSheets = 65535;
+
 // The formula as it reads when copied dr rows and dc columns away: references without "$"
 // move, a reference moved off the sheet becomes #REF!.
 std::string shiftFormula(const std::string& formula, long dr, long dc);
@@ -124,6 +137,15 @@ std::string shiftFormula(const std::string& formula, long dr, long dc);
 std::string resolveTarget(const std::string& sourcePart, const std::string& target);
 // Relationship part of a part: "xl/workbook.xml" -> "xl/_rels/workbook.xml.rels".
 std::string relsPartOf(const std::string& part);
+
+// Sheet names are compared as spreadsheet programs compare them: ignoring ASCII case.
+bool sameIgnoringAsciiCase(std::string_view a, std::string_view b);
+struct SheetNameHash {
+  size_t operator()(std::string_view name) const;
+};
+struct SheetNameEqual {
+  bool operator()(std::string_view a, std::string_view b) const { return sameIgnoringAsciiCase(a, b); }
+};
 
 // Refuses a name real spreadsheet programs reject. other sheets' names are compared
 // ignoring case; skip is the sheet being renamed (may be null).

@@ -186,17 +186,21 @@ bool needsPreserve(const std::string& encoded) {
 }
 
 namespace {
-bool sameIgnoringAsciiCase(const std::string& a, const std::string& b) {
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+}  // namespace
+
+bool sameIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upperAscii(a[i]) != upperAscii(b[i])) return false;
   return true;
 }
-}  // namespace
+
+size_t SheetNameHash::operator()(std::string_view name) const {
+  size_t h = 14695981039346656037ull;  // FNV-1a
+  for (char c : name) h = (h ^ static_cast<unsigned char>(upperAscii(c))) * 1099511628211ull;
+  return h;
+}
 
 void checkSheetName(const DocumentData& doc, const std::string& name, const SheetEntry* skip) {
   if (name.empty()) throw Error("empty sheet name");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/utility/common.h"
@@ -58,11 +59,6 @@ bool exists(const std::string& path) {
   return fs::exists(fs::status(qv_utility::utf8_to_multi(path), ec));
 }
 
-bool has_sheet_named(const xlsx::Workbook& book, const std::string& name) {
-  const auto names = book.sheetNames();
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
-
 // A cell address: upper-case column letters, then a row number without a leading zero.
 // The same test as the pattern ^[A-Z]+[1-9][0-9]*$, without compiling a pattern per call.
 bool is_cell_address(const std::string& address) {
@@ -80,28 +76,47 @@ void check_row_column(int row, int column) {
   if (row <= 0 || column <= 0 || column > 65535) fail(qv_error::InvalidCellAddress);
 }
 
+// Look-ups over the worksheet objects handed out, beside the exported lists, so that finding
+// or checking one costs the same however many are open: listing or searching a workbook hands
+// out one per sheet and checks each again. Kept in step with openedSheetList.
+struct HandleIndex {
+  std::unordered_set<xlsx::Worksheet*> live;  // every object of openedSheetList
+  // The object handed out for each sheet (a sheet has one name, so this is "the object of that
+  // name" as well).
+  std::unordered_map<xlsx::Worksheet, xlsx::Worksheet*, xlsx::Worksheet::Hash> bySheet;
+
+  void forget(xlsx::Worksheet* ws) {
+    live.erase(ws);
+    bySheet.erase(*ws);
+  }
+};
+HandleIndex handles;
+
 // Hands out a worksheet object for sheet in the workbook entry, or the one already handed
-// out for a sheet of that name.
+// out for that sheet.
 xlsx::Worksheet* hand_out(DocumentList::iterator entry, const xlsx::Worksheet& sheet) {
-  const std::string name = sheet.name();
-  for (const auto& ws : entry->second)
-    if (ws->name() == name) return ws.get();
+  auto found = handles.bySheet.find(sheet);
+  if (found != handles.bySheet.end()) return found->second;
   auto object = new_worksheet(sheet);
-  entry->second.push_back(object);
+  xlsx::Worksheet* ws = object.get();
+  entry->second.push_back(std::move(object));
   try {
-    openedSheetList.push_back(object.get());
+    openedSheetList.push_back(ws);
+    handles.live.insert(ws);
+    handles.bySheet.emplace(sheet, ws);
   } catch (...) {
+    handles.forget(ws);
+    if (!openedSheetList.empty() && openedSheetList.back() == ws) openedSheetList.pop_back();
     entry->second.pop_back();
     throw;
   }
-  return object.get();
+  return ws;
 }
 
 void release_sheets(DocumentList::value_type& entry) {
-  std::unordered_set<xlsx::Worksheet*> mine;
-  for (const auto& ws : entry.second) mine.insert(ws.get());
+  for (const auto& ws : entry.second) handles.forget(ws.get());
   openedSheetList.erase(std::remove_if(openedSheetList.begin(), openedSheetList.end(),
-                                       [&](xlsx::Worksheet* p) { return mine.count(p) != 0; }),
+                                       [&](xlsx::Worksheet* p) { return handles.live.count(p) == 0; }),
                         openedSheetList.end());
   entry.second.clear();
 }
@@ -117,9 +132,8 @@ DocumentList::iterator get_opened_ducument(const std::string& path) {
 }
 
 DocumentList::iterator get_opened_ducument(xlsx::Document* doc) {
-  for (auto it = documentList.begin(); it != documentList.end(); ++it)
-    if (it->first.get() == doc) return it;
-  return documentList.end();
+  // A key that shares no ownership, only the address the store is ordered by; doc is never used.
+  return documentList.find(std::shared_ptr<xlsx::Document>(std::shared_ptr<xlsx::Document>(), doc));
 }
 
 DocumentList::iterator get_opened_ducument(xlsx::Worksheet* sheet) {
@@ -133,7 +147,7 @@ DocumentList::iterator get_ducument(xlsx::Worksheet* sheet) { return get_opened_
 
 xlsx::Worksheet* validatePtr(xlsx::Worksheet* sheet) {
   if (sheet == nullptr) return nullptr;
-  return std::find(openedSheetList.begin(), openedSheetList.end(), sheet) != openedSheetList.end() ? sheet : nullptr;
+  return handles.live.count(sheet) != 0 ? sheet : nullptr;
 }
 
 // ---- workbooks ---------------------------------------------------------------------------
@@ -160,6 +174,7 @@ void Excel_CloseFile(xlsx::Document* doc) {
       // Worksheet objects go before their workbooks: they refer into them.
       for (auto& entry : documentList) entry.second.clear();
       openedSheetList.clear();
+      handles = HandleIndex();
       documentList.clear();
       return;
     }
@@ -201,10 +216,9 @@ void Excel_SaveDocument(xlsx::Document* doc, std::string newPath) {
 xlsx::Worksheet* Excel_OpenWorksheet(xlsx::Document* doc, std::string name) {
   return run_in_frame<xlsx::Worksheet*>(nullptr, [&]() -> xlsx::Worksheet* {
     auto it = require_open_workbook(doc);
-    for (const auto& ws : it->second)
-      if (ws->name() == name) return ws.get();
     xlsx::Workbook book = it->first->workbook();
-    if (!has_sheet_named(book, name)) fail(qv_error::NoSuchWorksheet);
+    // A worksheet object of that name is the object of that sheet, which hand_out finds.
+    if (!book.hasSheet(name)) fail(qv_error::NoSuchWorksheet);
     return with_code(qv_error::WorksheetOpenFailed, [&] { return hand_out(it, book.worksheet(name)); });
   });
 }
@@ -223,7 +237,7 @@ xlsx::Worksheet* Excel_AddWorksheet(xlsx::Document* doc, std::string name) {
   const bool added = run_in_frame<bool>(false, [&] {
     auto it = require_open_workbook(doc);
     xlsx::Workbook book = it->first->workbook();
-    if (has_sheet_named(book, name)) fail(qv_error::WorksheetExists);
+    if (book.hasSheet(name)) fail(qv_error::WorksheetExists);
     // The layer also refuses names real spreadsheet programs reject (code 1).
     book.addWorksheet(name);
     return true;
@@ -236,7 +250,7 @@ xlsx::Worksheet* Excel_AddWorksheet(xlsx::Document* doc, std::string name) {
 void Excel_RenameWorksheet(xlsx::Worksheet* sheet, std::string name) {
   run_in_frame([&] {
     auto it = require_workbook_of_worksheet(sheet);
-    if (has_sheet_named(it->first->workbook(), name)) fail(qv_error::WorksheetExists);
+    if (it->first->workbook().hasSheet(name)) fail(qv_error::WorksheetExists);
     sheet->setName(name);
   });
 }
@@ -246,6 +260,7 @@ void Excel_DeleteWorksheet(xlsx::Worksheet* sheet) {
     auto it = require_workbook_of_worksheet(sheet);
     // The layer refuses to delete the last worksheet; the handle then stays valid.
     it->first->workbook().deleteSheet(sheet->name());
+    handles.forget(sheet);
     openedSheetList.erase(std::find(openedSheetList.begin(), openedSheetList.end(), sheet));
     auto& sheets = it->second;
     sheets.erase(std::find_if(sheets.begin(), sheets.end(), [&](const auto& ws) { return ws.get() == sheet; }));

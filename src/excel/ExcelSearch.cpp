@@ -84,16 +84,27 @@ std::shared_ptr<qv_object::ExcelSheetInfo> sheet_result(xlsx::Worksheet* sheet, 
   return info;
 }
 
-// Runs the one-sheet search on every sheet of the workbook; the first failing sheet fails
-// the whole call with its code.
+// The worksheet object of sheet number `number`; a sheet that cannot be opened fails the
+// caller with the code of its open.
+xlsx::Worksheet* open_or_fail(xlsx::Document* doc, int number) {
+  xlsx::Worksheet* sheet = Excel_OpenWorksheet_ByNumber(doc, number);
+  if (sheet == nullptr) {
+    const int code = Bridge_IF::last_errorCode();
+    fail(code != 0 ? code : qv_error::Unexpected);
+  }
+  return sheet;
+}
+
+// Runs the one-sheet search on every sheet of the workbook, in sheet order; the first sheet
+// that cannot be opened or searched fails the whole call with its code.
 template <typename SearchOne>
 std::shared_ptr<SheetInfoList> search_all(xlsx::Document* doc, SearchOne&& search_one) {
   return run_in_frame<std::shared_ptr<SheetInfoList>>(nullptr, [&] {
     auto it = require_open_workbook(doc);
     auto result = std::make_shared<SheetInfoList>();
-    for (const std::string& name : it->first->workbook().sheetNames()) {
-      xlsx::Worksheet* sheet = Excel_OpenWorksheet(doc, name);
-      auto found = search_one(sheet);
+    const int count = it->first->workbook().sheetCount();
+    for (int i = 1; i <= count; ++i) {
+      auto found = search_one(open_or_fail(doc, i));
       // Read back from the library's own record, so a failure is seen with or without the
       // companion extension.
       const int code = Bridge_IF::last_errorCode();
@@ -185,12 +196,8 @@ std::shared_ptr<std::vector<qv_object::ExcelSheetInfo>> Excel_GetWorksheetList(x
     auto result = std::make_shared<std::vector<qv_object::ExcelSheetInfo>>();
     const int count = it->first->workbook().sheetCount();
     for (int i = 1; i <= count; ++i) {
-      xlsx::Worksheet* sheet = Excel_OpenWorksheet_ByNumber(doc, i);
-      if (sheet == nullptr) {
-        const int code = Bridge_IF::last_errorCode();
-        fail(code != 0 ? code : qv_error::Unexpected);
-      }
-      const std::string name = sheet->name();
+      xlsx::Worksheet* sheet = open_or_fail(doc, i);
+      const std::string& name = sheet->name();
       if (!names) names.emplace((isRegex && searchStr.empty()) ? std::string(".*") : searchStr, isRegex);
       if (!names->matches(name)) continue;
       bool excluded = false;

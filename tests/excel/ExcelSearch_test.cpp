@@ -8,6 +8,7 @@
 
 #include "excel/Excel.h"
 #include "tests/excel/excel_codes.h"
+#include "tests/sdk/xlsx/handmade_sheets.h"
 #include "tests/sdk/xlsx/python_oracle.h"
 
 namespace {
@@ -247,8 +248,31 @@ TEST_F(ExcelSearch, ASheetThatIsNoWorksheetFailsTheListingAndTheAllSheetSearches
   EXPECT_EQ(code(), 52);
   EXPECT_EQ(Excel_GetWorksheetList(book, "", true, {}), nullptr);
   EXPECT_EQ(code(), 52);
+  // The searches fail with the code of the open too, not with that of searching no sheet.
   EXPECT_EQ(Excel_SearchCellsInAllWorksheets(book, "x", "", false), nullptr);
-  EXPECT_EQ(code(), 51);  // the search of the sheet that could not be opened
+  EXPECT_EQ(code(), 52);
+  EXPECT_EQ(Excel_SearchRowsInAllWorksheets(book, "x", "A", "", false), nullptr);
+  EXPECT_EQ(code(), 52);
+}
+
+TEST_F(ExcelSearch, ASheetWhosePartIsMissingFailsTheListingAndTheAllSheetSearchesWithTheCodeOfItsOpen) {
+  const std::string path = folder + "/missing.xlsx";
+  auto w = xlsx_test::write_handmade_sheets(path, {3, "'S%d' % (i + 1)", "'worksheets/sheet%d.xml' % (i + 1)", "2"});
+  ASSERT_EQ(w.status, 0) << w.output;
+  xlsx::Document* book = Excel_OpenFile(path);
+  ASSERT_NE(book, nullptr);
+  EXPECT_EQ(Excel_GetCellValue(Excel_OpenWorksheet(book, "S2"), "A1"), "hit");
+  EXPECT_EQ(Excel_OpenWorksheet(book, "S3"), nullptr);
+  EXPECT_EQ(code(), 52);
+  dirty_code();
+  EXPECT_EQ(Excel_GetWorksheetList(book, "", false, {}), nullptr);
+  EXPECT_EQ(code(), 52);
+  dirty_code();
+  EXPECT_EQ(Excel_SearchCellsInAllWorksheets(book, "hit", "", false), nullptr);
+  EXPECT_EQ(code(), 52);
+  dirty_code();
+  EXPECT_EQ(Excel_SearchRowsInAllWorksheets(book, "hit", "A", "", false), nullptr);
+  EXPECT_EQ(code(), 52);
 }
 
 TEST_F(ExcelSearch, WorksheetListFiltersNamesAndOpensEverySheetOnce) {

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <set>
 #include <string>
 
 #include "tests/excel/excel_codes.h"
+#include "tests/sdk/xlsx/handmade_sheets.h"
 #include "tests/sdk/xlsx/python_oracle.h"
 #include "tests/sdk/xlsx/zip_bytes.h"
 
@@ -74,6 +76,54 @@ TEST_F(ExcelStore, OpenFileFailuresLeaveTheStoreAsItWas) {
   EXPECT_EQ(code(), 43);
   EXPECT_EQ(documentList.size(), 1u);
   EXPECT_EQ(Excel_OpenWorksheet(doc, "Data") != nullptr, true);
+}
+
+std::string file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Spreadsheet programs never write these; reading them on would give one sheet for another
+// (a name finds its first sheet, a 16-bit sheet index wraps around).
+TEST_F(ExcelStore, WorkbooksOfRepeatedSheetNamesSharedSheetPartsOrTooManySheetsFailToOpenWith22) {
+  xlsx::Document* other = Excel_OpenFile(python_workbook("other.xlsx"));
+  ASSERT_NE(other, nullptr);
+  const struct {
+    const char* name;
+    xlsx_test::HandmadeSheets sheets;
+  } cases[] = {
+      {"two sheets of one name, the second holding the text", {2, "'Dup'"}},
+      {"two sheets whose names differ in case alone", {2, "['Dup', 'dUP'][i]"}},
+      {"two sheets on one part", {2, "'S%d' % (i + 1)", "'worksheets/sheet1.xml'"}},
+      {"65,536 sheets", {65536, "'S%d' % (i + 1)", "'worksheets/sheet%d.xml' % (i + 1)", "1"}},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder + "/damaged.xlsx";
+    auto w = xlsx_test::write_handmade_sheets(path, c.sheets);
+    ASSERT_EQ(w.status, 0) << w.output;
+    const std::string before = file_bytes(path);
+    dirty_code();
+    EXPECT_EQ(Excel_OpenFile(path), nullptr) << c.name;
+    EXPECT_EQ(code(), 22) << c.name;
+    EXPECT_EQ(documentList.size(), 1u) << c.name;
+    EXPECT_EQ(file_bytes(path), before) << c.name;
+  }
+  // One sheet fewer opens, and every sheet number up to the last is a sheet (the parts of all
+  // but the first are missing); it takes no further sheet.
+  const std::string path = folder + "/most.xlsx";
+  auto w = xlsx_test::write_handmade_sheets(path, {65535, "'S%d' % (i + 1)", "'worksheets/sheet%d.xml' % (i + 1)", "1"});
+  ASSERT_EQ(w.status, 0) << w.output;
+  xlsx::Document* most = Excel_OpenFile(path);
+  ASSERT_NE(most, nullptr);
+  EXPECT_EQ(Excel_GetCellValue(Excel_OpenWorksheet_ByNumber(most, 1), "A1"), "sheet1");
+  EXPECT_EQ(Excel_OpenWorksheet_ByNumber(most, 65535), nullptr);
+  EXPECT_EQ(code(), 52);  // there, but its part is missing
+  EXPECT_EQ(Excel_OpenWorksheet_ByNumber(most, 65536), nullptr);
+  EXPECT_EQ(code(), 53);
+  EXPECT_EQ(Excel_AddWorksheet(most, "One more"), nullptr);
+  EXPECT_EQ(code(), 1);
+  EXPECT_EQ(Excel_OpenWorksheet(most, "One more"), nullptr);
+  EXPECT_EQ(code(), 53);
 }
 
 TEST_F(ExcelStore, ClosedWorkbooksAndDeletedSheetsAreRefusedEverywhereWith51) {

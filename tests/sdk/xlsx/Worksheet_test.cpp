@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/sdk/xlsx/python_oracle.h"
@@ -103,6 +105,121 @@ TEST_F(XlsxWorksheet, NumbersReadAsTextFollowTheFormattingRules) {
 }  // namespace
 
 namespace {
+
+// Opens the workbook at path after `patch` (Python, with the package's parts in `parts`, a dict
+// of name to bytes) has changed its parts.
+void patch_package(const std::string& path, const std::string& patch) {
+  auto w = run_python("src = zipfile.ZipFile('" + path + "'); parts = {n: src.read(n) for n in src.namelist()}; src.close()\n" +
+                      patch +
+                      "out = zipfile.ZipFile('" + path + "', 'w')\n"
+                      "for n, b in parts.items(): out.writestr(n, b)\n"
+                      "out.close()\n");
+  ASSERT_EQ(w.status, 0) << w.output;
+}
+
+TEST(XlsxSharedStrings, CellsOfOneSharedStringReadItsTextFromOneStorage) {
+  // One string of the table stands in three cells, beside another string and an inline string
+  // of the same text.
+  const std::string path = fresh_folder() + "/shared.xlsx";
+  xlsx::Document().create(path, true);
+  patch_package(
+      path,
+      "M = b'http://schemas.openxmlformats.org/spreadsheetml/2006/main'\n"
+      "parts['xl/sharedStrings.xml'] = b'<sst xmlns=\"' + M + b'\"><si><t>shared text</t></si><si><t>other</t></si></sst>'\n"
+      "parts['xl/_rels/workbook.xml.rels'] = parts['xl/_rels/workbook.xml.rels'].replace(b'</Relationships>',"
+      " b'<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+      "sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>')\n"
+      "parts['[Content_Types].xml'] = parts['[Content_Types].xml'].replace(b'</Types>', b'<Override "
+      "PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/vnd.openxmlformats-officedocument."
+      "spreadsheetml.sharedStrings+xml\"/></Types>')\n"
+      "def s(r, i): return '<c r=\"%s\" t=\"s\"><v>%d</v></c>' % (r, i)\n"
+      "rows = ('<row r=\"1\">' + s('A1', 0) + s('B1', 0) + s('C1', 1) +"
+      " '<c r=\"D1\" t=\"inlineStr\"><is><t>shared text</t></is></c></row><row r=\"2\">' + s('A2', 0) + '</row>')\n"
+      "parts['xl/worksheets/sheet1.xml'] = parts['xl/worksheets/sheet1.xml'].replace(b'<sheetData/>',"
+      " b'<sheetData>' + rows.encode() + b'</sheetData>')\n");
+  xlsx::Document doc;
+  doc.open(path);
+  xlsx::Worksheet ws = doc.workbook().worksheet("Sheet1");
+  std::map<std::string, std::string> texts;
+  std::map<std::string, const std::string*> storage;
+  const auto read = [&] {
+    texts.clear();
+    storage.clear();
+    ws.range().forEachText(true, [&](uint32_t r, uint16_t c, const std::string& text) {
+      const std::string address = xlsx::CellReference(r, c).address();
+      texts[address] = text;
+      storage[address] = &text;
+    });
+  };
+  read();
+  EXPECT_EQ(texts, (std::map<std::string, std::string>{
+                       {"A1", "shared text"}, {"B1", "shared text"}, {"C1", "other"}, {"D1", "shared text"}, {"A2", "shared text"}}));
+  EXPECT_EQ(storage["A1"], storage["B1"]);
+  EXPECT_EQ(storage["A1"], storage["A2"]);
+  EXPECT_NE(storage["A1"], storage["C1"]);
+  EXPECT_NE(storage["A1"], storage["D1"]);  // an inline string is the cell's own
+  EXPECT_EQ(ws.cell("B1").value().getString(), "shared text");
+  EXPECT_EQ(ws.cell("A2").value().getValue().getText(), "shared text");
+
+  // A cell written anew holds its own text; the others keep sharing theirs.
+  ws.cell("B1").value().setString("new");
+  read();
+  EXPECT_EQ(texts["B1"], "new");
+  EXPECT_EQ(texts["A1"], "shared text");
+  EXPECT_EQ(storage["A1"], storage["A2"]);
+  doc.save();
+  auto r = run_python("ws = openpyxl.load_workbook('" + path + "')['Sheet1']\n"
+                      "print([ws[a].value for a in ('A1', 'B1', 'C1', 'D1', 'A2')])\n");
+  EXPECT_EQ(r.output, "['shared text', 'new', 'other', 'shared text', 'shared text']\n");
+}
+
+TEST(XlsxRows, RowsWrittenInSeveralElementsAndOutOfOrderReadAsTheSameRowsWrittenPlainly) {
+  // Sheet1 holds the rows split over several <row> elements, out of order, with one cell met
+  // twice (the first met is the one read); Plain holds the same cells written plainly.
+  const std::string path = fresh_folder() + "/rows.xlsx";
+  {
+    xlsx::Document doc;
+    doc.create(path, true);
+    doc.workbook().addWorksheet("Plain");
+    doc.save();
+  }
+  patch_package(
+      path,
+      "def c(r, t): return '<c r=\"%s\" t=\"inlineStr\"><is><t>%s</t></is></c>' % (r, t)\n"
+      "def row(n, cells): return '<row r=\"%d\">%s</row>' % (n, ''.join(c(r, t) for r, t in cells))\n"
+      "split = (row(3, [('B3', 'b3')]) + row(1, [('C1', 'c1'), ('A1', 'a1')]) +"
+      " row(3, [('A3', 'a3'), ('B3', 'again'), ('E3', 'e3')]) + row(1, [('B1', 'b1')]) + row(2, [('D2', 'd2')]))\n"
+      "plain = (row(1, [('A1', 'a1'), ('B1', 'b1'), ('C1', 'c1')]) + row(2, [('D2', 'd2')]) +"
+      " row(3, [('A3', 'a3'), ('B3', 'b3'), ('E3', 'e3')]))\n"
+      "for part, rows in (('xl/worksheets/sheet1.xml', split), ('xl/worksheets/sheet2.xml', plain)):\n"
+      "    parts[part] = parts[part].replace(b'<sheetData/>', b'<sheetData>' + rows.encode() + b'</sheetData>')\n");
+  xlsx::Document doc;
+  doc.open(path);
+  xlsx::Worksheet split = doc.workbook().worksheet("Sheet1"), plain = doc.workbook().worksheet("Plain");
+  using Read = std::vector<std::tuple<uint32_t, uint16_t, std::string>>;
+  const auto cells = [](const xlsx::Worksheet& ws, bool storedOnly) {
+    Read out;
+    ws.range(xlsx::CellReference(1, 1), xlsx::CellReference(4, 6))
+        .forEachText(storedOnly, [&](uint32_t r, uint16_t c, const std::string& text) { out.emplace_back(r, c, text); });
+    return out;
+  };
+  EXPECT_EQ(cells(split, true).size(), 7u);
+  EXPECT_EQ(cells(split, true), cells(plain, true));
+  EXPECT_EQ(cells(split, false), cells(plain, false));
+  EXPECT_EQ(split.rowCount(), plain.rowCount());
+  EXPECT_EQ(split.columnCount(), plain.columnCount());
+
+  // Cells written into a split row go beside their neighbours, and are saved.
+  split.cell("D3").value().setString("new d3");  // before E3, which lies in another element than B3
+  split.cell("D1").value().setString("new d1");  // after C1
+  doc.save();
+  auto r = run_python("ws = openpyxl.load_workbook('" + path + "')['Sheet1']\n"
+                      "print(ws['D3'].value, ws['D1'].value, ws['E3'].value, ws['A1'].value)\n");
+  EXPECT_EQ(r.output, "new d3 new d1 e3 a1\n");
+  xlsx::Document again;
+  again.open(path);
+  EXPECT_EQ(again.workbook().worksheet("Sheet1").cell("D3").value().getString(), "new d3");
+}
 
 TEST(XlsxSharedFormula, WritingOverTheFirstCellOfASharedFormulaKeepsTheOthersFormulas) {
   // A workbook as Excel writes a filled formula: stored once in B2 for B2:C3, named by index
