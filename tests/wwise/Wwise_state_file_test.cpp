@@ -151,6 +151,30 @@ class StateFileTest : public fern_test::ConnectedWwiseTest {
     return out;
   }
 
+  // Work units read for the Voices actor-mixer in place of its own: code 0 gives the result of
+  // the plain read, any other code is thrown and stored.
+  struct UnitCase {
+    const char* name;
+    std::string text;
+    int code;
+  };
+  void expect_voices_read(const std::vector<UnitCase>& cases) {
+    const json expected = as_json(Wwise_GetStateModification(kVoices, {}, {}));
+    ASSERT_EQ(expected.size(), 2u);
+    for (const auto& c : cases) {
+      const std::string file = write("case.wwu", c.text);
+      Bridge_IF::set_errorCode(99);
+      json got;
+      const int thrown =
+          thrown_code([&] { got = as_json(Wwise_GetStateModificationFromFile(kVoices, file, {}, {})); });
+      EXPECT_EQ(thrown, c.code == 0 ? -1 : c.code) << c.name;  // -1: nothing thrown
+      EXPECT_EQ(stored_code(), c.code) << c.name;
+      if (c.code == 0) {
+        EXPECT_EQ(got, expected) << c.name;
+      }
+    }
+  }
+
   std::string home_;
   std::string savedHome_;
 };
@@ -491,29 +515,11 @@ TEST_F(StateFileTest, AWorkUnitOfMoreDistinctNamesThanTheBoundsFailsWith1) {
   };
   const size_t elementRoom = qv_utility::xml::max_element_names - elements.size();
   const size_t attributeRoom = qv_utility::xml::max_attribute_names - attributes.size();
-  const struct {
-    const char* name;
-    std::string text;
-    int code;
-  } cases[] = {
+  expect_voices_read({
       {"at both bounds", with_names(elementRoom, attributeRoom), 0},
       {"one element name more", with_names(elementRoom + 1, 0), 1},
       {"one attribute name more", with_names(1, attributeRoom + 1), 1},
-  };
-  const json expected = as_json(Wwise_GetStateModification(kVoices, {}, {}));
-  ASSERT_EQ(expected.size(), 2u);
-  for (const auto& c : cases) {
-    const std::string file = write("names.wwu", c.text);
-    Bridge_IF::set_errorCode(99);
-    json got;
-    const int thrown =
-        thrown_code([&] { got = as_json(Wwise_GetStateModificationFromFile(kVoices, file, {}, {})); });
-    EXPECT_EQ(thrown, c.code == 0 ? -1 : c.code) << c.name;  // -1: nothing thrown
-    EXPECT_EQ(stored_code(), c.code) << c.name;
-    if (c.code == 0) {
-      EXPECT_EQ(got, expected) << c.name;
-    }
-  }
+  });
 }
 
 // Names chosen to share one slot of the DOM's name table, put inside the Voices actor-mixer:
@@ -543,30 +549,12 @@ TEST_F(StateFileTest, AWorkUnitWhoseNamesCrowdOneSlotOfTheNameTableFailsWith1) {
     for (size_t i = 0; i < count; ++i) inserted += " " + crowd[i] + "=\"\"";
     return inside_voices(unit, inserted + "/>");
   };
-  const struct {
-    const char* name;
-    std::string text;
-    int code;
-  } cases[] = {
+  expect_voices_read({
       {"element names filling the slot", as_elements(room), 0},
       {"attribute names filling the slot", as_attributes(room), 0},
       {"one element name more", as_elements(room + 1), 1},
       {"one attribute name more", as_attributes(room + 1), 1},
-  };
-  const json expected = as_json(Wwise_GetStateModification(kVoices, {}, {}));
-  ASSERT_EQ(expected.size(), 2u);
-  for (const auto& c : cases) {
-    const std::string file = write("crowded.wwu", c.text);
-    Bridge_IF::set_errorCode(99);
-    json got;
-    const int thrown =
-        thrown_code([&] { got = as_json(Wwise_GetStateModificationFromFile(kVoices, file, {}, {})); });
-    EXPECT_EQ(thrown, c.code == 0 ? -1 : c.code) << c.name;  // -1: nothing thrown
-    EXPECT_EQ(stored_code(), c.code) << c.name;
-    if (c.code == 0) {
-      EXPECT_EQ(got, expected) << c.name;
-    }
-  }
+  });
 }
 
 // Values are not names: a plain work unit of 100,000 properties, every name and value
