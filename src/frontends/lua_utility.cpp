@@ -3,9 +3,11 @@
 #include "frontends/lua_utility.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <type_traits>
+#include <unordered_set>
 #include <variant>
 
 #include "core/errors/qv_error.h"
@@ -51,10 +53,28 @@ void walk_number_keys(lua_State* L, int table, OnValue&& on_value) {
 
 // ---- tables as JSON ------------------------------------------------------------------------
 
-void table_to_json(lua_State* L, int table, nlohmann::json& out, int depth);
+// What the conversion of one argument has met so far. A table met again is converted again
+// (scripts reuse tables), but what is converted inside such a repeat is paid for: tables that
+// hold the next one in two places, level after level, would otherwise double the JSON at each
+// level.
+struct Conversion {
+  std::unordered_set<const void*> met;  // every table entered
+  int openRepeats = 0;                  // tables being converted again, one inside the other
+  std::size_t repeatedCost = 0;         // entries, and bytes of their texts, converted again
+};
+
+// Adds to the cost of what is converted again; nothing outside a repeat, since a first visit
+// is proportional to the script's own data.
+void pay(Conversion& conversion, std::size_t cost) {
+  if (conversion.openRepeats == 0) return;
+  conversion.repeatedCost += cost;
+  if (conversion.repeatedCost > max_repeated_table_cost) throw qv_error::CommonExeption(qv_error::Unexpected);
+}
+
+void table_to_json(lua_State* L, int table, nlohmann::json& out, int depth, Conversion& conversion);
 
 // The value at `index` as JSON; false for a kind that adds nothing.
-bool value_to_json(lua_State* L, int index, nlohmann::json& out, int depth) {
+bool value_to_json(lua_State* L, int index, nlohmann::json& out, int depth, Conversion& conversion) {
   switch (lua_type(L, index)) {
     case LUA_TNUMBER: {
       int isInteger = 0;
@@ -69,30 +89,37 @@ bool value_to_json(lua_State* L, int index, nlohmann::json& out, int depth) {
       return true;
     }
     case LUA_TSTRING:
+      // Paid before it is copied, so a long text held many times stops before it fills memory.
+      pay(conversion, lua_rawlen(L, index));
       out = record_lua::read_text(L, index);
       return true;
     case LUA_TBOOLEAN:
       out = lua_toboolean(L, index) != 0 ? 1 : 0;
       return true;
     case LUA_TTABLE:
-      table_to_json(L, index, out, depth + 1);
+      table_to_json(L, index, out, depth + 1, conversion);
       return true;
     default:
       return false;
   }
 }
 
-void table_to_json(lua_State* L, int table, nlohmann::json& out, int depth) {
+void table_to_json(lua_State* L, int table, nlohmann::json& out, int depth, Conversion& conversion) {
   // A table that holds itself would otherwise be walked until the process runs out of stack.
   if (depth > max_table_depth) throw qv_error::CommonExeption(qv_error::Unexpected);
   // Each level keeps a key and a value on the stack while the level below is walked.
   if (!lua_checkstack(L, 3)) throw std::bad_alloc();
+  // A failure ends the whole conversion, so the count needs no undoing on the way out.
+  const bool repeat = !conversion.met.insert(lua_topointer(L, table)).second;
+  if (repeat) ++conversion.openRepeats;
   lua_pushnil(L);
   while (lua_next(L, table) != 0) {
     const int keyType = lua_type(L, -2);
+    // Every entry walked is paid for, those that add nothing too: they cost the walk its time.
+    pay(conversion, 1 + (keyType == LUA_TSTRING ? lua_rawlen(L, -2) : 0));
     if (keyType == LUA_TNUMBER || keyType == LUA_TSTRING) {
       nlohmann::json value;
-      if (value_to_json(L, lua_gettop(L), value, depth)) {
+      if (value_to_json(L, lua_gettop(L), value, depth, conversion)) {
         if (keyType == LUA_TNUMBER) {
           out.push_back(std::move(value));
         } else {
@@ -102,6 +129,7 @@ void table_to_json(lua_State* L, int table, nlohmann::json& out, int depth) {
     }
     lua_pop(L, 1);
   }
+  if (repeat) --conversion.openRepeats;
 }
 
 }  // namespace
@@ -156,7 +184,8 @@ varType get_arg<varType>(lua_State* L, int index) {
 void get_arg_json(lua_State* L, int index, nlohmann::json& out) {
   if (lua_type(L, index) != LUA_TTABLE) return;
   StackGuard guard(L);
-  table_to_json(L, lua_absindex(L, index), out, 1);
+  Conversion conversion;
+  table_to_json(L, lua_absindex(L, index), out, 1, conversion);
 }
 
 template <>

@@ -7,6 +7,7 @@
 // Every reader takes an absolute stack position (the argument number) and leaves the stack
 // as it found it. A missing argument or one of another Lua type gives the kind's default;
 // nothing is converted between kinds (a numeric string is no number, a number no text).
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -56,13 +57,22 @@ varType get_arg<varType>(lua_State* L, int index);
 // itself) is refused.
 constexpr int max_table_depth = 64;
 
+// How much of an options argument may be converted again for tables it holds in more than
+// one place: one for each entry walked inside a table met before, plus the bytes of its texts
+// and keys. Scripts reuse a table a few times (one exclusion list under two entries, one
+// subtable in every entry of a list); tables that each hold the next one twice would double
+// the JSON at every level. Past the bound the argument is refused as a too-deep one is, while
+// the JSON built so far stays within tens of megabytes.
+constexpr std::size_t max_repeated_table_cost = std::size_t{1} << 20;
+
 // The table at `index` as a JSON value built into `out`: entries with number keys appended
 // in traversal order (an array), entries with string keys as members (an object). Numbers
 // with an int value become JSON integers, others JSON floats; booleans JSON 1 and 0; nested
 // tables JSON values of their own (null when empty); other values and keys are skipped. A
 // value that is no table leaves `out` as it was. Throws nlohmann's type error for a table
 // that mixes number and string keys at one level, and qv_error::CommonExeption for one
-// nested deeper than max_table_depth; the stack is left as it was found either way.
+// nested deeper than max_table_depth or holding tables met before past
+// max_repeated_table_cost; the stack is left as it was found either way.
 void get_arg_json(lua_State* L, int index, nlohmann::json& out);
 
 // The values of the table at `index`, in traversal order, until the first key that is not a

@@ -3,12 +3,12 @@
 #include "wwise/Wwise.h"
 #include "wwise/waapi_client.h"
 #include "wwise/wwise_frame.h"
+#include "wwise/wwise_read.h"
 
 namespace qv_api {
 namespace Wwise {
 
 using qv_waapi_client::AkJson;
-using qv_waapi_client::AkVariant;
 
 int Wwise_Connect(const char* address, int port, int timeoutMs) {
   return frame::run_host([&] { frame::check(qv_waapi_client::connect_to_wwise(address, port, timeoutMs)); });
@@ -21,12 +21,10 @@ int Wwise_Disconnect() {
 int Wwise_GetProjectName(char* projNameOut, int projNameOut_sz) {
   return frame::run_host([&] {
     // The project root, by its path.
-    AkJson args(AkJson::Map{{"waql", AkJson(AkVariant("\"\\\""))}});
-    AkJson options(AkJson::Map{{"return", AkJson(AkJson::Array{AkJson(AkVariant("name"))})}});
     AkJson result;
-    frame::check(qv_waapi_client::call("ak.wwise.core.object.get", args, options, result));
-    // No project open (or no "return" at all): an empty result, never a read past the end.
-    const auto& entries = result["return"].GetArray();
+    frame::check(read::query("\"\\\"", read::return_options({"name"}), result));
+    // No project open: an empty result, never a read past the end.
+    const auto& entries = read::entries(result);
     if (entries.empty()) throw qv_error::CommonExeption(qv_error::WaapiEmptyResult);
     qv_utility::strcpy(projNameOut, projNameOut_sz, entries.front()["name"].GetVariant().GetString());
   });

@@ -1,6 +1,7 @@
 // Hierarchy reads (children, actor ancestors, the bus walk, user auxiliary sends) and the
 // total volume that the Wwise project applies to an object.
 #include <array>
+#include <unordered_map>
 
 #include "core/errors/Bridge_IF.h"
 #include "core/utility/common.h"
@@ -22,6 +23,11 @@ using read::text_of;
 namespace {
 
 const char* const kMasterBusName = "Master Audio Bus";
+
+// How many entries one bus walk may list. Real routings list tens; sends that fan out level
+// after level (every bus of one level sending to each bus of the next) double the routes at
+// each level without forming a ring, and would be listed without end in sight.
+constexpr size_t kMaxBusesListed = 1000;
 
 // Folders and work units organise the project; they carry no volume of their own.
 bool is_container_only(const AkJson& entry) {
@@ -122,19 +128,30 @@ int Wwise_GetAllBusAncestorList(std::string itemID, std::vector<std::string>& ex
                        read::return_options({"id"}), start));
     for_each_id(start, [&](const std::string& id) { pending.push_back({id, -1}); });
 
+    // A bus reached along several routes is listed on each, but its answers do not change
+    // within one walk: each is asked once, by identifier.
+    std::unordered_map<std::string, AkJson> chains;
+    std::unordered_map<std::string, std::vector<std::string>> sendsOf;
+    size_t listed = 0;
+
     // The list grows while it is walked: index it, and copy the identifier out.
     for (size_t i = 0; i < pending.size(); ++i) {
       const std::string busID = pending[i].id;
-      AkJson chain;
-      frame::check(query(waql::format("$ from object \"%s\"  select this, ancestors where Volume < 90 or "
-                                      "OutputBusVolume < 90 or BusVolume < 90",
-                                      busID),
-                         read::return_options({"id", "name", "type", "Volume", "OutputBusVolume", "BusVolume"}),
-                         chain));
-      for (const AkJson& entry : read::entries(chain)) {
+      auto known = chains.find(busID);
+      if (known == chains.end()) {
+        AkJson chain;
+        frame::check(query(waql::format("$ from object \"%s\"  select this, ancestors where Volume < 90 or "
+                                        "OutputBusVolume < 90 or BusVolume < 90",
+                                        busID),
+                           read::return_options({"id", "name", "type", "Volume", "OutputBusVolume", "BusVolume"}),
+                           chain));
+        known = chains.emplace(busID, std::move(chain)).first;
+      }
+      for (const AkJson& entry : read::entries(known->second)) {
         if (is_container_only(entry)) continue;
         const std::string& name = text_of(entry, "name");
         if (qv_utility::is_contain(excludeList, name)) break;  // the chain is cut here
+        if (++listed > kMaxBusesListed) throw qv_error::CommonExeption(qv_error::Unexpected);
         qv_WwiseObject bus;
         read::text(entry, "id", bus.ID);
         read::text(entry, "name", bus.Name);
@@ -147,20 +164,25 @@ int Wwise_GetAllBusAncestorList(std::string itemID, std::vector<std::string>& ex
           ++masterCountOut;
           continue;
         }
-        AkJson sends;
-        // A bus whose sends cannot be read simply adds none.
-        if (query(waql::format("$ from object \"%s\" select UserAuxSend0, UserAuxSend1, UserAuxSend2, "
-                               "UserAuxSend3 where OutputBusVolume < 90 or BusVolume < 90",
-                               text_of(entry, "id")),
-                  read::return_options({"id"}), sends) != 0) {
-          continue;
+        const std::string& entryID = text_of(entry, "id");
+        auto sends = sendsOf.find(entryID);
+        if (sends == sendsOf.end()) {
+          sends = sendsOf.emplace(entryID, std::vector<std::string>()).first;
+          AkJson reply;
+          // A bus whose sends cannot be read simply adds none.
+          if (query(waql::format("$ from object \"%s\" select UserAuxSend0, UserAuxSend1, UserAuxSend2, "
+                                 "UserAuxSend3 where OutputBusVolume < 90 or BusVolume < 90",
+                                 entryID),
+                    read::return_options({"id"}), reply) == 0) {
+            for_each_id(reply, [&](const std::string& id) { sends->second.push_back(id); });
+          }
         }
-        for_each_id(sends, [&](const std::string& id) {
+        for (const std::string& id : sends->second) {
           // A send back onto its own route (to a bus among the sender's descendants, or a ring
           // of sends) would be walked again and again without end.
           if (on_route(pending, static_cast<long>(i), id)) throw qv_error::CommonExeption(qv_error::Unexpected);
           pending.push_back({id, static_cast<long>(i)});
-        });
+        }
       }
     }
     return 0;

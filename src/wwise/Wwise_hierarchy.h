@@ -26,8 +26,11 @@ int Wwise_GetAllActorAncestorList(std::string itemID, std::vector<std::string>& 
 // reached along two routes is listed once per route. A chain stops at the first bus named in
 // excludeList (that bus and the rest of its chain are left out). Entries carry ID, Name, Type,
 // Volume, BusVolume and OutputBusVolume. masterCountOut: how many chains reached
-// "Master Audio Bus". Sends that lead back onto their own route would be followed forever:
-// such a walk fails with 1.
+// "Master Audio Bus". Within one walk each bus's chain and sends are asked for once, however
+// many routes reach it. Sends that lead back onto their own route would be followed forever,
+// and sends that fan out level after level double the routes at each level: a walk that meets
+// a send back onto its route, or lists more than 1000 entries (real routings list tens),
+// fails with 1.
 int Wwise_GetAllBusAncestorList(std::string itemID, std::vector<std::string>& excludeList,
                                 std::vector<qv_object::qv_WwiseObject>& busListOut, int& masterCountOut);
 

@@ -107,8 +107,10 @@ void Wwise_AssignToSwitch(std::string assignedItemID, std::string switchOrStateI
 
     AkJson query(AkJson::Map{{"id", AkJson(AkVariant(container))}});
     const auto assignments = qv_waapi_client::call("ak.wwise.core.switchContainer.getAssignments", query);
+    // A reply that cannot be read tells nothing of what is assigned already.
+    frame::check(read::check_entries(*assignments));
     bool assigned = false;
-    for (const AkJson& entry : (*assignments)["return"].GetArray()) {
+    for (const AkJson& entry : read::entries(*assignments)) {
       if (text_of(entry, "stateOrSwitch") == switchOrStateID && text_of(entry, "child") == assignedItemID) {
         assigned = true;
         break;

@@ -6,6 +6,15 @@ namespace qv_api {
 namespace Wwise {
 namespace read {
 
+int check_entries(const AkJson& reply) {
+  const AkJson& list = reply["return"];
+  if (!list.IsArray()) return qv_error::WaapiCallFailed;
+  for (const AkJson& entry : list.GetArray()) {
+    if (!entry.IsMap()) return qv_error::WaapiCallFailed;
+  }
+  return qv_error::NoError;
+}
+
 const AkJson& first_entry(const AkJson& reply) {
   const auto& list = entries(reply);
   if (list.empty()) throw qv_error::CommonExeption(qv_error::WaapiEmptyResult);
@@ -50,7 +59,8 @@ AkJson return_options(std::initializer_list<const char*> keys) {
 
 int query(const std::string& waqlText, AkJson options, AkJson& result) {
   AkJson args(AkJson::Map{{"waql", AkJson(qv_waapi_client::AkVariant(waqlText))}});
-  return qv_waapi_client::call("ak.wwise.core.object.get", args, options, result);
+  const int status = qv_waapi_client::call("ak.wwise.core.object.get", args, options, result);
+  return status != 0 ? status : check_entries(result);
 }
 
 }  // namespace read

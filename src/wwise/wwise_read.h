@@ -14,7 +14,13 @@ namespace read {
 
 using qv_waapi_client::AkJson;
 
-// The "return" array of an object query (empty when the reply has none).
+// 0 when the reply holds what every reader of an object reply takes for granted: a map with a
+// "return" array whose entries are all maps (an empty array is a valid "nothing found"); 37
+// otherwise, as for any reply that cannot be read.
+int check_entries(const AkJson& reply);
+
+// The "return" array of a reply that check_entries accepted (every reply of a successful
+// query).
 inline const AkJson::Array& entries(const AkJson& reply) { return reply["return"].GetArray(); }
 
 // The first entry of "return"; 38 when there is none.
@@ -29,7 +35,7 @@ void boolean(const AkJson& entry, const char* key, qv_object::qv_cell<bool>& fie
 AkJson return_options(std::initializer_list<const char*> keys);
 
 // One "ak.wwise.core.object.get" query of the WAQL text (built with waql::format); the call's
-// status (0, 36 or 37).
+// status (0, 36 or 37), 37 too for a reply that check_entries refuses.
 int query(const std::string& waqlText, AkJson options, AkJson& result);
 
 // The text under key ("" when the entry lacks it or holds no text).

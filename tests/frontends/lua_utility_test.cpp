@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/core/values/lua_fixture.h"
+#include "tests/thrown_code.h"
 #include "core/values/qv_WwiseObject.h"
 #include "sdk/host/reaper_api.h"
 
@@ -268,6 +269,72 @@ TEST_F(LuaArguments, TablesNestedToTheLimitAreReadWithStackRoomAskedForOnTheWay)
   EXPECT_EQ(depth, 64);
   EXPECT_EQ(*level, "leaf");
   EXPECT_EQ(lua_gettop(L), index);
+}
+
+TEST_F(LuaArguments, TablesHeldInSeveralPlacesConvertAsIfWrittenOutUntilTheRepeatsPassTheBound) {
+  // Each shared table against the same data written out with fresh tables.
+  const struct {
+    const char* label;
+    const char* shared;
+    const char* written_out;
+  } same[] = {
+      {"a chain of 20 tables, none shared",
+       "(function() local t = {'leaf'} for i = 2, 20 do t = {t} end return t end)()",
+       "(function() local t = {'leaf'} for i = 2, 20 do t = {t} end return t end)()"},
+      {"one exclusion list under two entries",
+       "(function() local l = {'Reverb', 'VO'} return {ExcludeBusList = l, Again = {ExcludeBusList = l}} end)()",
+       "{ExcludeBusList = {'Reverb', 'VO'}, Again = {ExcludeBusList = {'Reverb', 'VO'}}}"},
+      {"one subtable in 1000 list entries",
+       "(function() local s = {Name = 'SFX Bus', Volume = -3} local l = {} for i = 1, 1000 do l[i] = s end "
+       "return {AddBusList = l} end)()",
+       "(function() local l = {} for i = 1, 1000 do l[i] = {Name = 'SFX Bus', Volume = -3} end "
+       "return {AddBusList = l} end)()"},
+      {"ten levels each held twice",
+       "(function() local t = {'leaf'} for i = 1, 10 do t = {t, t} end return t end)()",
+       "(function() local function tree(n) if n == 0 then return {'leaf'} end return {tree(n - 1), tree(n - 1)} end "
+       "return tree(10) end)()"},
+  };
+  for (const auto& c : same) {
+    SCOPED_TRACE(c.label);
+    const int written = push_lua(c.written_out);
+    const int index = push_lua(c.shared);
+    nlohmann::json expected;
+    nlohmann::json out;
+    lua_utility::get_arg_json(L, written, expected);
+    lua_utility::get_arg_json(L, index, out);
+    EXPECT_EQ(out, expected);
+    EXPECT_FALSE(out.is_null());
+    EXPECT_EQ(lua_gettop(L), index);
+    lua_settop(L, 0);
+  }
+
+  // Refused as a too-deep table is (the same code), soon and within memory.
+  const struct {
+    const char* label;
+    const char* table;
+  } refused[] = {
+      {"too deep", "(function() local t = {} for i = 1, 64 do t = {t} end return t end)()"},
+      {"a chain of 40 tables each held twice",
+       "(function() local t = {'leaf'} for i = 2, 40 do t = {t, t} end return t end)()"},
+      {"a table of a 64 KB text in 100 entries",
+       "(function() local s = {string.rep('x', 65536)} local l = {} for i = 1, 100 do l[i] = s end return l end)()"},
+      {"a key of 64 KB in a table in 100 entries",
+       "(function() local s = {[string.rep('k', 65536)] = 1} local l = {} for i = 1, 100 do l[i] = s end "
+       "return l end)()"},
+      // Entries that add nothing still cost the walk its time.
+      {"12 levels each held twice beside 1000 functions",
+       "(function() local t = {} for i = 1, 12 do local n = {t, t} for j = 1, 1000 do n['f' .. j] = print end "
+       "t = {n} end return t end)()"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.label);
+    lua_pushinteger(L, 1);
+    const int index = push_lua(c.table);
+    nlohmann::json out;
+    EXPECT_EQ(fern_test::thrown_code([&] { lua_utility::get_arg_json(L, index, out); }), 1);
+    EXPECT_EQ(lua_gettop(L), index);
+    lua_settop(L, 0);
+  }
 }
 
 // ---- arrays ---------------------------------------------------------------------------------------

@@ -157,7 +157,7 @@ TEST_F(ChainscopeTest, FailuresStoreTheirCodeReturn1AndLeaveTheResult) {
          t.busExclude_.clear();  // both chains of Gunshot reach the master bus
          return t.scan_item(t.item(kGunshotItem), o);
        },
-       41, 11},
+       41, 10},  // SFX is on both chains; its sends are asked for once
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

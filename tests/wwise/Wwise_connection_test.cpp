@@ -1,5 +1,6 @@
 // The host functions on the connection: connect, disconnect, project name.
 #include <cstring>
+#include <optional>
 
 #include "wwise/Wwise.h"
 #include "tests/wwise/wwise_fixture.h"
@@ -71,17 +72,39 @@ TEST_F(WwiseConnectionTest, ProjectNameAsksForTheRootByPathAndCopiesIntoTheBuffe
 
 TEST_F(WwiseConnectionTest, ProjectNameWithoutAProjectFailsWith38) {
   connect();
-  for (auto reply : {nlohmann::json::parse(R"({"return":[]})"), nlohmann::json::object()}) {
-    server().answer_with("ak.wwise.core.object.get", reply);
-    char name[16] = "untouched";
-    EXPECT_EQ(Wwise_GetProjectName(name, sizeof(name)), 1);
-    EXPECT_EQ(stored_code(), 38);
-    EXPECT_STREQ(name, "untouched");
-  }
+  server().answer_with("ak.wwise.core.object.get", nlohmann::json::parse(R"({"return":[]})"));
+  char name[16] = "untouched";
+  EXPECT_EQ(Wwise_GetProjectName(name, sizeof(name)), 1);
+  EXPECT_EQ(stored_code(), 38);
+  EXPECT_STREQ(name, "untouched");
   server().fail_uri("ak.wwise.core.object.get");
-  char name[16];
   EXPECT_EQ(Wwise_GetProjectName(name, sizeof(name)), 1);
   EXPECT_EQ(stored_code(), 37);
+}
+
+TEST_F(WwiseConnectionTest, ProjectNameOfAReplyWithoutAnArrayOfObjectsFailsWith37AndTheNextOneServes) {
+  connect();
+  const std::optional<nlohmann::json> replies[] = {
+      std::nullopt,  // a result without arguments
+      nlohmann::json::object(),
+      nlohmann::json::parse(R"({"return":5})"),
+      nlohmann::json::parse(R"({"return":{"name":"FernDemo"}})"),
+      nlohmann::json::parse(R"({"return":[5]})"),
+      nlohmann::json::parse(R"({"return":[{"name":"FernDemo"},"x"]})"),
+  };
+  for (const auto& reply : replies) {
+    SCOPED_TRACE(reply ? reply->dump() : "no arguments");
+    server().answer_with("ak.wwise.core.object.get", reply);
+    char name[16] = "untouched";
+    Bridge_IF::set_errorCode(99);
+    EXPECT_EQ(Wwise_GetProjectName(name, sizeof(name)), 1);
+    EXPECT_EQ(stored_code(), 37);
+    EXPECT_STREQ(name, "untouched");
+    server().reset();  // the project answers again, on the same connection
+    EXPECT_EQ(Wwise_GetProjectName(name, sizeof(name)), 0);
+    EXPECT_STREQ(name, "FernDemo");
+    EXPECT_EQ(stored_code(), 0);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Hierarchy reads and the total volume against the game-shaped fixture project: results, the
 // exact queries sent, the bus walk's routes and cuts, send loops, and the failure codes.
+#include <array>
 #include <functional>
+#include <utility>
 
 #include "testing/waapi/game_project.h"
 #include "tests/wwise/wwise_fixture.h"
@@ -43,6 +45,36 @@ class WwiseHierarchyTest : public fern_test::ConnectedWwiseTest {
   // Points a user send of a bus at another bus (to build send routes and loops).
   static void send(const char* from, const char* to, const char* slot = "UserAuxSend0") {
     server().with_project([&](fern_test::FakeProject& p) { p.find(from)->references[slot] = to; });
+  }
+  // Adds a ladder of send busses under Master Audio Bus: `levels` pairs, where both busses of
+  // each pair send to both of the next pair (no ring), and points VO_Greeting's output bus and
+  // first send at the first pair. Every route through the ladder is a route of its own: the
+  // routes double at each level. The pairs' identifiers, first pair first.
+  static std::vector<std::array<std::string, 2>> add_send_ladder(int levels) {
+    std::vector<std::array<std::string, 2>> pairs;
+    server().with_project([&](fern_test::FakeProject& p) {
+      for (int level = 0; level < levels; ++level) {
+        std::array<std::string, 2> pair;
+        for (size_t side = 0; side < pair.size(); ++side) {
+          fern_test::FakeObject bus;
+          bus.name = "Ladder " + std::to_string(level) + (side == 0 ? "A" : "B");
+          bus.type = "AuxBus";
+          bus.parent = kMasterAudioBus;
+          bus.properties = {{"Volume", 0.0}, {"BusVolume", 0.0}, {"OutputBusVolume", 0.0}};
+          pair[side] = p.add(std::move(bus)).id;
+        }
+        if (!pairs.empty()) {
+          for (const std::string& sender : pairs.back()) {
+            p.find(sender)->references["UserAuxSend0"] = pair[0];
+            p.find(sender)->references["UserAuxSend1"] = pair[1];
+          }
+        }
+        pairs.push_back(pair);
+      }
+      p.find(kVoGreeting)->references["OutputBus"] = pairs.front()[0];
+      p.find(kVoGreeting)->references["UserAuxSend0"] = pairs.front()[1];
+    });
+    return pairs;
   }
   // Answers the chain query of a bus with every object up to the hierarchy's top, the work unit
   // and the folder the bus tree passes included, as a where clause that kept them would.
@@ -231,6 +263,65 @@ TEST_F(WwiseHierarchyTest, BusWalkSendsOneChainQueryPerBusAndOneSendsQueryPerNon
   EXPECT_EQ(list[3].Type->value, "AuxBus");
   EXPECT_EQ(list[3].Volume->value, -6.0);
   EXPECT_FALSE(list[0].MakeUpGain->is_set);
+}
+
+TEST_F(WwiseHierarchyTest, BusWalkListsABusReachedTwiceOnEachRouteButQueriesItOnce) {
+  // Gunshot reaches SFX through Weapons and through Slapback, and both send to Room Verb.
+  send(kWeaponsBus, kRoomVerb);
+  send(kSlapback, kRoomVerb);
+  std::vector<qv_WwiseObject> list;
+  int masters = -1;
+  Names none;
+  Bridge_IF::set_errorCode(99);
+  EXPECT_EQ(Wwise_GetAllBusAncestorList(kGunshot, none, list, masters), 0);
+  EXPECT_EQ(stored_code(), 0);
+  EXPECT_EQ(names(list), (Names{"Weapons", "SFX", "Master Audio Bus", "Slapback", "SFX", "Master Audio Bus", "Room Verb",
+                                "Environments", "Master Audio Bus", "Room Verb", "Environments", "Master Audio Bus"}));
+  EXPECT_EQ(masters, 4);
+  // The entries of a route walked again carry what the first one read.
+  ASSERT_EQ(list.size(), 12u);
+  const std::pair<size_t, size_t> repeats[] = {{1, 4}, {6, 9}, {7, 10}, {8, 11}};
+  for (const auto& [first, again] : repeats) {
+    EXPECT_EQ(list[again].ID->value, list[first].ID->value) << again;
+    EXPECT_EQ(list[again].Type->value, list[first].Type->value) << again;
+    EXPECT_EQ(list[again].Volume->value, list[first].Volume->value) << again;
+    EXPECT_EQ(list[again].BusVolume->value, list[first].BusVolume->value) << again;
+  }
+  EXPECT_EQ(queries(), (Names{from(kGunshot, kStartTail), from(kWeaponsBus, kChainTail), from(kWeaponsBus, kSendsTail),
+                              from(kSfxBus, kSendsTail), from(kSlapback, kChainTail), from(kSlapback, kSendsTail),
+                              from(kRoomVerb, kChainTail), from(kRoomVerb, kSendsTail),
+                              from(kEnvironmentsBus, kSendsTail)}));
+}
+
+TEST_F(WwiseHierarchyTest, BusWalkOfASendLadderListsEveryRouteUntilTooManyBusesThenFailsWith1) {
+  // 12 levels: the last pair is reached along 4096 routes each, tens of thousands of entries.
+  const auto pairs = add_send_ladder(12);
+  std::vector<qv_WwiseObject> list;
+  int masters = 0;
+  Names none;
+  EXPECT_EQ(thrown_code([&] { Wwise_GetAllBusAncestorList(kVoGreeting, none, list, masters); }), 1);
+  EXPECT_EQ(stored_code(), 1);
+  // At most a chain query and a sends query per bus, and the start.
+  EXPECT_LE(server().request_count(), 2 * 2 * pairs.size() + 1);
+  std::vector<qv_WwiseObject> additions;
+  double total = 0.0;
+  EXPECT_EQ(thrown_code([&] { Wwise_GetTotalVolume(kVoGreeting, "", none, none, additions, total); }), 1);
+  EXPECT_EQ(stored_code(), 1);
+
+  // A short ladder lists every route as before.
+  server().reset();
+  server().load_project(fern_test::game_project());
+  add_send_ladder(3);
+  list.clear();
+  EXPECT_EQ(Wwise_GetAllBusAncestorList(kVoGreeting, none, list, masters), 0);
+  EXPECT_EQ(names(list), (Names{"Ladder 0A", "Master Audio Bus", "Ladder 0B", "Master Audio Bus",
+                                "Ladder 1A", "Master Audio Bus", "Ladder 1B", "Master Audio Bus",
+                                "Ladder 1A", "Master Audio Bus", "Ladder 1B", "Master Audio Bus",
+                                "Ladder 2A", "Master Audio Bus", "Ladder 2B", "Master Audio Bus",
+                                "Ladder 2A", "Master Audio Bus", "Ladder 2B", "Master Audio Bus",
+                                "Ladder 2A", "Master Audio Bus", "Ladder 2B", "Master Audio Bus",
+                                "Ladder 2A", "Master Audio Bus", "Ladder 2B", "Master Audio Bus"}));
+  EXPECT_EQ(masters, 14);
 }
 
 TEST_F(WwiseHierarchyTest, BusWalkEndsWithAFailedStartOrChainQueryButNotWithUnreadableSends) {
@@ -431,7 +522,8 @@ TEST_F(WwiseHierarchyTest, TotalVolumeFailures) {
       {"empty identifier", "", "", 40, 0},
       {"no such object", "\\Actor-Mixer Hierarchy\\Nothing", "", 38, 2},
       {"a child without VolumeOffset", kPistol, "", 39, 2},  // the Sound under Pistol has no language
-      {"two chains reach the master", kGunshot, "", 41, 11},
+      // SFX is on both chains; its sends are asked for once.
+      {"two chains reach the master", kGunshot, "", 41, 10},
       {"a quote in the identifier", "\\A\" or 1 = \"1", "", 37, 0},
   };
   Names none;

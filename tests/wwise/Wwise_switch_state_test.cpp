@@ -1,6 +1,7 @@
 // Switch and state sets and the switch assignment, checked against the requests that reached
 // the server and the project behind it.
 #include <functional>
+#include <optional>
 
 #include "wwise/Wwise.h"
 #include "testing/waapi/switch_state_project.h"
@@ -293,6 +294,23 @@ TEST_F(SwitchStateTest, AssignmentRefusalsChangeNothing) {
 
   qv_waapi_client::disconect_wwise();
   EXPECT_EQ(thrown_code([] { Wwise_AssignToSwitch(kStoneStep, kStone, false); }), 36);
+}
+
+TEST_F(SwitchStateTest, AssignmentListThatCannotBeReadFailsWith37AndAddsNothing) {
+  const std::optional<json> replies[] = {
+      std::nullopt,  // a result without arguments
+      json::parse(R"({"return":5})"),
+      json::parse(R"({"return":["x"]})"),
+  };
+  for (const auto& reply : replies) {
+    SCOPED_TRACE(reply ? reply->dump() : "no arguments");
+    server().answer_with("ak.wwise.core.switchContainer.getAssignments", reply);
+    server().clear_log();
+    EXPECT_EQ(thrown_code([] { Wwise_AssignToSwitch(kStoneStep, kStone, false); }), 37);
+    EXPECT_EQ(stored_code(), 37);
+    EXPECT_TRUE(server().requests_for("ak.wwise.core.switchContainer.addAssignment").empty());
+  }
+  EXPECT_EQ(assignments(kFootsteps), (std::vector<std::pair<std::string, std::string>>{{kGrassStep, kGrass}}));
 }
 
 }  // namespace

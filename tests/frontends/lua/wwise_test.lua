@@ -60,6 +60,13 @@ local noReverb = {ExcludeBusList = {"Reverb"}}
 local base = reaper.QV_Wwise_GetTotalVolume(HELLO, "English(US)", noReverb)
 local selfHolding = {}
 selfHolding.AddBusList = selfHolding
+-- Tables met again convert again, up to a bound that sharing level after level soon passes.
+local reverbOnly = {"Reverb"}
+local sfxDown = {Name = "SFX Bus", Volume = -3}
+local sfxDownEverywhere = {}
+for i = 1, 1000 do sfxDownEverywhere[i] = sfxDown end
+local sharedChain = {Name = "SFX Bus", Volume = -3}
+for _ = 1, 40 do sharedChain = {sharedChain, sharedChain} end
 check.cases("QV_Wwise_GetTotalVolume", {
   {"without options", {HELLO, "English(US)"}, check.NIL, 41},
   {"with a bus left out", {HELLO, "English(US)", noReverb}, function(r) check.ok(type(r[1]) == "number", "a total") end, 0},
@@ -70,6 +77,12 @@ check.cases("QV_Wwise_GetTotalVolume", {
    function(r) check.near(r[1], base - 1.5, "total") end, 0},
   {"with mixed keys in the options", {HELLO, "", {ExcludeBusList = {"A"}, "x"}}, check.NIL, check.UNTOUCHED},
   {"with options that hold themselves", {HELLO, "", selfHolding}, check.NIL, check.UNTOUCHED},
+  {"with one exclusion list for busses and actors", {HELLO, "English(US)", {ExcludeBusList = reverbOnly,
+     ExcludeActorList = reverbOnly}}, function(r) check.near(r[1], base, "total") end, 0},
+  {"with one added bus in 1000 entries", {HELLO, "English(US)", {ExcludeBusList = {"Reverb"},
+     AddBusList = sfxDownEverywhere}}, function(r) check.near(r[1], base - 3, "total") end, 0},
+  {"with added busses sharing tables 40 levels deep", {HELLO, "English(US)", {ExcludeBusList = {"Reverb"},
+     AddBusList = sharedChain}}, check.NIL, check.UNTOUCHED},
 })
 
 local beep = check.tone("Beep", 0.5)
